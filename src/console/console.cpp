@@ -1,0 +1,125 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "conversion/fatal_stops.h"
+
+namespace asc2grp {
+
+Console StartConsole(Platform& platform, InputBuffer& typed) {
+  typed.file = StandardInput;
+  return Console{.platform = platform,
+                 .typed = typed,
+                 .flush_every_step = platform.IsTerminal(StandardOutput),
+                 .echo_typed = !platform.IsTerminal(StandardInput),
+                 .pending_length = 0,
+                 .pending = {}};
+}
+
+ErrorCode WritePendingOutput(Console& console) {
+  std::size_t length = console.pending_length;
+  console.pending_length = 0;
+  if (length == 0) return 0;
+  return console.platform.Write(StandardOutput, {console.pending.data(), length}).error;
+}
+
+void FlushConsole(Console& console) {
+  if (ErrorCode error = WritePendingOutput(console); error != 0) {
+    RuntimeStop(console, error, ConsoleWriteSite);
+  }
+}
+
+void WriteText(Console& console, std::string_view text) {
+  while (!text.empty()) {
+    if (console.pending_length == console.pending.size()) FlushConsole(console);
+    std::size_t room = console.pending.size() - console.pending_length;
+    std::size_t taken = std::min(room, text.size());
+    std::memcpy(console.pending.data() + console.pending_length, text.data(), taken);
+    console.pending_length += taken;
+    text.remove_prefix(taken);
+  }
+}
+
+void WriteNumber(Console& console, std::int32_t value, std::size_t width) {
+  // Ten digits, a sign and the widest field any caller asks for.
+  std::array<char, 16> field;
+  std::size_t start = field.size();
+  std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  do {
+    field[--start] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) field[--start] = '-';
+  std::size_t first = field.size() - std::min(width, field.size());
+  while (start > first) field[--start] = ' ';
+  WriteText(console, {field.data() + start, field.size() - start});
+}
+
+void WriteLineEnd(Console& console) {
+  WriteText(console, "\r\n");
+  if (console.flush_every_step) FlushConsole(console);
+}
+
+void WriteReturn(Console& console) {
+  WriteText(console, "\r");
+  if (console.flush_every_step) FlushConsole(console);
+}
+
+namespace {
+
+// Collects one typed line's characters into `field`, echoing them when asked to.
+struct TypedLine {
+  Console& console;
+  BoundedText<255>& field;
+  std::size_t max_length;
+
+  void Take(std::string_view piece) const {
+    if (field.Length() < max_length) {
+      field.Append(piece.substr(0, max_length - field.Length()));
+    }
+    if (console.echo_typed) WriteText(console, piece);
+  }
+};
+
+}  // namespace
+
+BoundedText<255> ReadTypedField(Console& console, std::size_t max_length) {
+  // The prompt must be on the screen before the program waits.
+  FlushConsole(console);
+  BoundedText<255> field;
+  TypedLine line{console, field, std::min(max_length, field.Capacity)};
+  InputBuffer& typed = console.typed;
+  // A CR at the end of a block is held back until the next byte tells whether it is the
+  // CR of a CR LF line end, which is dropped.
+  bool held_return = false;
+  for (;;) {
+    if (typed.Empty()) {
+      if (ErrorCode error = RefillInput(console.platform, typed); error != 0) {
+        RuntimeStop(console, error, TypedReadSite);
+      }
+      if (typed.exhausted) break;
+    }
+    const char* block = typed.bytes.data() + typed.next;
+    std::size_t available = typed.end - typed.next;
+    const char* line_feed = static_cast<const char*>(std::memchr(block, '\n', available));
+    std::size_t length =
+        line_feed == nullptr ? available : static_cast<std::size_t>(line_feed - block);
+    typed.next += line_feed == nullptr ? length : length + 1;
+    std::string_view piece(block, length);
+    if (held_return && !(line_feed != nullptr && piece.empty())) line.Take("\r");
+    held_return = false;
+    if (!piece.empty() && piece.back() == '\r') {
+      piece.remove_suffix(1);
+      held_return = line_feed == nullptr;
+    }
+    line.Take(piece);
+    if (line_feed != nullptr) break;
+  }
+  if (held_return) line.Take("\r");
+  if (console.echo_typed) WriteLineEnd(console);
+  return field;
+}
+
+}  // namespace asc2grp

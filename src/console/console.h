@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/input_buffer.h"
+#include "platform/platform.h"
+#include "text/bounded_text.h"
+
+namespace asc2grp {
+
+// Enough for many groups' progress lines between two writes on a pipe or file.
+constexpr std::size_t ConsoleBufferSize = 16 * 1024;
+
+// The text console on the standard streams. Output is gathered in `pending`: on a
+// terminal every step (a line, a counter with its return) is written at once so the
+// user sees it; elsewhere it goes out before each typed read, before a stop, at exit,
+// and when the buffer is full. The bytes are the same either way.
+struct Console {
+  Platform& platform;
+  InputBuffer& typed;     // standard input, also the list when its name is left empty
+  bool flush_every_step;  // standard output is a terminal
+  bool echo_typed;        // standard input is not a terminal, so nothing echoes the answers
+  std::size_t pending_length = 0;
+  std::array<char, ConsoleBufferSize> pending;
+};
+
+// Brings the console up on the standard streams; `typed` becomes standard input's buffer.
+[[nodiscard]] Console StartConsole(Platform& platform, InputBuffer& typed);
+
+// The output operations write at the cursor. A write that fails is a runtime stop.
+void WriteText(Console& console, std::string_view text);
+// Writes `value` in decimal, right-aligned with leading blanks in `width` columns; a
+// width of 0, or one too small, gives the digits alone.
+void WriteNumber(Console& console, std::int32_t value, std::size_t width);
+// CR LF: the cursor goes to the start of the next line.
+void WriteLineEnd(Console& console);
+// A lone CR: the next write overwrites the current line, as the progress counters do.
+void WriteReturn(Console& console);
+
+// Writes everything gathered so far. A failed write is a runtime stop.
+void FlushConsole(Console& console);
+// Writes everything gathered so far and empties the buffer, whatever happens; returns
+// the code of a failed write. For the stops, which must not stop again.
+[[nodiscard]] ErrorCode WritePendingOutput(Console& console);
+
+// Waits for the next typed line and returns its first `max_length` characters (at most
+// 255); the rest of the line and its end (LF, and one CR before it) are dropped. The
+// end of input before any byte gives the empty text. When standard input is not a
+// terminal the whole line is echoed with a line end, so a transcript reads like the
+// screen. A failed read is a runtime stop.
+[[nodiscard]] BoundedText<255> ReadTypedField(Console& console, std::size_t max_length);
+
+}  // namespace asc2grp

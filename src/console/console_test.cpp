@@ -1,0 +1,163 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fake_platform.h"
+
+namespace asc2grp {
+namespace {
+
+struct ConsoleOnFake {
+  explicit ConsoleOnFake(FakePlatform& fake) : console(StartConsole(fake, typed)) {}
+  InputBuffer typed;
+  Console console;
+};
+
+TEST(WriteNumber, RightAlignsInTheFieldOrWritesTheDigitsAlone) {
+  struct Case {
+    std::int32_t value;
+    std::size_t width;
+    std::string_view shown;
+  };
+  for (Case c : {Case{3, 2, " 3"},
+                 {99, 2, "99"},
+                 {12, 0, "12"},
+                 {1099, 4, "1099"},
+                 {21, 4, "  21"},
+                 {12345, 2, "12345"},
+                 {0, 0, "0"},
+                 {-5, 4, "  -5"}}) {
+    FakePlatform fake;
+    ConsoleOnFake on(fake);
+    WriteNumber(on.console, c.value, c.width);
+    FlushConsole(on.console);
+    EXPECT_EQ(fake.standard_output, c.shown) << c.value << " in " << c.width;
+  }
+}
+
+TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
+  struct Case {
+    std::string_view typed;
+    std::size_t max_length;
+    std::string_view field, rest;
+  };
+  for (Case c :
+       {Case{"list.txt\nab\n", 12, "list.txt", "ab\n"},
+        {"list.txt\r\nab", 12, "list.txt", "ab"},
+        {"abcdefghijklm\nx", 12, "abcdefghijkl", "x"},
+        {"abcdef\n", 5, "abcde", ""},
+        {"a\rb\r\r\n", 12, "a\rb\r", ""},
+        {"no line end", 12, "no line end", ""},
+        {"ends in return\r", 20, "ends in return\r", ""},
+        {"\n\n", 12, "", "\n"},
+        {"", 12, "", ""},
+        {std::string_view("a\0\x1a\xff\n", 5), 12, std::string_view("a\0\x1a\xff", 4), ""}}) {
+    FakePlatform fake;
+    fake.input_is_terminal = true;
+    fake.standard_input = std::string(c.typed);
+    ConsoleOnFake on(fake);
+    EXPECT_EQ(ReadTypedField(on.console, c.max_length).View(), c.field) << c.typed;
+    InputBuffer& typed = on.console.typed;
+    EXPECT_EQ(std::string_view(typed.bytes.data() + typed.next, typed.end - typed.next), c.rest)
+        << c.typed;
+    EXPECT_EQ(fake.standard_output, "") << "a terminal echoes by itself";
+  }
+}
+
+TEST(ReadTypedField, EchoesTheWholeLineWhenInputIsNotATerminal) {
+  FakePlatform fake;
+  fake.standard_input = "a-very-long-file-name.txt\r\nrest";
+  ConsoleOnFake on(fake);
+  WriteText(on.console, "prompt: ");
+  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "a-very-long-");
+  FlushConsole(on.console);
+  EXPECT_EQ(fake.standard_output, "prompt: a-very-long-file-name.txt\r\n");
+}
+
+TEST(ReadTypedField, SeesALineEndSplitAcrossReads) {
+  // One byte a read: the CR of a CR LF arrives alone and must still be dropped, while a CR
+  // followed by another byte stays in the field.
+  FakePlatform fake;
+  fake.read_limit = 1;
+  fake.standard_input = "a\rb\r\nnext\n";
+  ConsoleOnFake on(fake);
+  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "a\rb");
+  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "next");
+  FlushConsole(on.console);
+  EXPECT_EQ(fake.standard_output, "a\rb\r\nnext\r\n");
+}
+
+TEST(ReadTypedField, AfterTheEndOfInputEveryAnswerIsEmpty) {
+  FakePlatform fake;
+  ConsoleOnFake on(fake);
+  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "");
+  EXPECT_EQ(ReadTypedField(on.console, 5).View(), "");
+  FlushConsole(on.console);
+  EXPECT_EQ(fake.standard_output, "\r\n\r\n");
+  EXPECT_EQ(fake.calls, 3u) << "one read finds the end, then the echoes go out in two writes";
+}
+
+TEST(ReadTypedField, AFailedReadIsARuntimeStop) {
+  FakePlatform fake;
+  fake.FailCall(2, EBADF);  // the prompt's write is call 1
+  FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
+    InputBuffer typed;
+    Console console = StartConsole(platform, typed);
+    WriteText(console, "prompt: ");
+    (void)ReadTypedField(console, 12);
+  });
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 6);
+  EXPECT_EQ(outcome.standard_output, "prompt: ");
+  EXPECT_EQ(outcome.standard_error, "Runtime error 006 at 0004:0002.\r\n");
+}
+
+TEST(Console, OnATerminalEveryStepIsWrittenAtOnce) {
+  FakePlatform fake;
+  fake.output_is_terminal = true;
+  ConsoleOnFake on(fake);
+  WriteText(on.console, "Reading for AB0");
+  WriteLineEnd(on.console);
+  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n");
+  WriteNumber(on.console, 7, 2);
+  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n") << "a counter goes out with its return";
+  WriteReturn(on.console);
+  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r");
+}
+
+TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {
+  FakePlatform fake;
+  ConsoleOnFake on(fake);
+  std::string expected;
+  for (int i = 1; i <= 5000; ++i) {
+    WriteNumber(on.console, i % 100, 2);
+    WriteReturn(on.console);
+    expected += (i % 100 < 10 ? " " : "") + std::to_string(i % 100) + "\r";
+  }
+  EXPECT_EQ(fake.writes_to_standard_output, 0u);
+  FlushConsole(on.console);
+  EXPECT_EQ(fake.standard_output, expected);
+  EXPECT_EQ(fake.writes_to_standard_output, 1u);
+}
+
+TEST(Console, AFailedWriteIsARuntimeStop) {
+  FakePlatform fake;
+  fake.output_is_terminal = true;
+  fake.FailCall(1, ENOSPC);
+  FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
+    InputBuffer typed;
+    Console console = StartConsole(platform, typed);
+    WriteText(console, "line");
+    WriteLineEnd(console);
+  });
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 101);
+  EXPECT_EQ(outcome.standard_output, "");
+  EXPECT_EQ(outcome.standard_error, "Runtime error 101 at 0004:0001.\r\n");
+}
+
+}  // namespace
+}  // namespace asc2grp

@@ -1,0 +1,57 @@
+#include "conversion/conversion_run.h"
+
+#include "conversion/fatal_stops.h"
+
+namespace asc2grp {
+namespace {
+
+// The identifier becomes part of a file name: a "/" would put group files in another
+// folder, and a NUL would cut the name short.
+void RefuseUnsafeGroupId(Console& console, const GroupId& group_id) {
+  if (group_id.View().find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+    ReportAndStop(console, "Group ID contains a path character.", GroupIdRejected);
+  }
+}
+
+void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
+  // Standard input belongs to the console, which still writes to its terminal.
+  if (ascii_input.file == StandardInput) return;
+  if (ErrorCode error = console.platform.Close(ascii_input.file); error != 0) {
+    RuntimeStop(console, error, AsciiInputCloseSite);
+  }
+}
+
+}  // namespace
+
+InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input) {
+  if (name.empty()) return console.typed;
+  OpenResult opened = console.platform.OpenForReading(name);
+  if (opened.error != 0) ReportAndStop(console, "Opening Ascii File.", opened.error);
+  file_input.file = opened.file;
+  file_input.next = file_input.end = 0;
+  file_input.exhausted = false;
+  return file_input;
+}
+
+void ConversionRun(Platform& platform) {
+  InputBuffer typed_input;
+  Console console = StartConsole(platform, typed_input);
+
+  WriteText(console, "ASCII input file name: ");
+  AsciiInputName ascii_input_name(ReadTypedField(console, AsciiInputName::Capacity).View());
+  WriteText(console, "Group ID [up to 5 letters]: ");
+  GroupId group_id(ReadTypedField(console, GroupId::Capacity).View());
+  RefuseUnsafeGroupId(console, group_id);
+
+  InputBuffer file_input;
+  InputBuffer& ascii_input = OpenAsciiInput(console, ascii_input_name.View(), file_input);
+  CloseAsciiInput(console, ascii_input);
+
+  WriteLineEnd(console);
+  WriteText(console, " The Conversion program has ended succesfully. ");
+  WriteLineEnd(console);
+  FlushConsole(console);
+  platform.Exit(0);
+}
+
+}  // namespace asc2grp

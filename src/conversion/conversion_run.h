@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "platform/input_buffer.h"
+#include "platform/platform.h"
+#include "text/bounded_text.h"
+
+namespace asc2grp {
+
+// The two answers: all the configuration a run has.
+using AsciiInputName = BoundedText<12>;
+using GroupId = BoundedText<5>;
+
+// One whole run: the two prompts, the conversion of the list, the success message, and
+// the exit with status 0. Every failure ends the process in one of the two stops.
+[[noreturn]] void ConversionRun(Platform& platform);
+
+// Opens the list named `name` read-only and returns the buffer to read it through:
+// `file_input` for a named file, or the console's own standard input buffer when the
+// name is empty. Does not return when the file cannot be opened.
+[[nodiscard]] InputBuffer& OpenAsciiInput(Console& console, std::string_view name,
+                                          InputBuffer& file_input);
+
+}  // namespace asc2grp

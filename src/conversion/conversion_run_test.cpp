@@ -1,0 +1,98 @@
+#include "conversion/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fake_platform.h"
+
+namespace asc2grp {
+namespace {
+
+constexpr std::string_view Success = "\r\n The Conversion program has ended succesfully. \r\n";
+
+FakeOutcome RunProgram(FakePlatform& fake) {
+  return RunToExit(fake, [](FakePlatform& platform) { ConversionRun(platform); });
+}
+
+TEST(ConversionRun, AnsweredPromptsOpenTheListAndEndInSuccess) {
+  FakePlatform fake;
+  fake.files["list.txt"] = "";
+  fake.standard_input = "list.txt\nab\n";
+  FakeOutcome outcome = RunProgram(fake);
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_output,
+            "ASCII input file name: list.txt\r\nGroup ID [up to 5 letters]: ab\r\n" +
+                std::string(Success));
+  EXPECT_EQ(outcome.standard_error, "");
+}
+
+TEST(ConversionRun, ReportsWhyTheListCannotBeOpened) {
+  struct Case {
+    std::string_view name, report;
+  };
+  for (Case c :
+       {Case{"missing.txt", "Dos Error  2, while Opening Ascii File.\r\n"},
+        {"folder", "Dos Error  5, while Opening Ascii File.\r\n"},
+        {std::string_view("list\0.txt", 9), "Dos Error  2, while Opening Ascii File.\r\n"}}) {
+    FakePlatform fake;
+    fake.files["list"] = "";
+    fake.folders.insert("folder");
+    fake.standard_input = std::string(c.name) + "\nab\n";
+    FakeOutcome outcome = RunProgram(fake);
+    EXPECT_EQ(outcome.status, 1) << c.name;
+    EXPECT_EQ(outcome.standard_output, "ASCII input file name: " + std::string(c.name) +
+                                           "\r\nGroup ID [up to 5 letters]: ab\r\n\r\n" +
+                                           std::string(c.report))
+        << c.name;
+  }
+}
+
+TEST(ConversionRun, RefusesAGroupIdThatWouldLeaveTheFolderBeforeOpeningTheList) {
+  for (std::string_view group_id : {std::string_view("a/b"), std::string_view("/"),
+                                    std::string_view("ab\0", 3), std::string_view("abcd/")}) {
+    FakePlatform fake;
+    fake.standard_input = "missing.txt\n" + std::string(group_id) + "\n";
+    FakeOutcome outcome = RunProgram(fake);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.standard_output,
+              "ASCII input file name: missing.txt\r\n"
+              "Group ID [up to 5 letters]: " +
+                  std::string(group_id) +
+                  "\r\n\r\nProblem 1101: Group ID contains a path "
+                  "character.");
+    EXPECT_TRUE(outcome.files.empty());
+  }
+}
+
+TEST(ConversionRun, ASlashPastTheFifthCharacterIsCutAwayFirst) {
+  FakePlatform fake;
+  fake.files["list.txt"] = "";
+  fake.standard_input = "list.txt\nabcde/x\n";
+  FakeOutcome outcome = RunProgram(fake);
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(ConversionRun, AnEmptyFileNameReadsTheListFromStandardInput) {
+  FakePlatform fake;
+  fake.standard_input = "\nab\n";
+  FakeOutcome outcome = RunProgram(fake);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_output,
+            "ASCII input file name: \r\nGroup ID [up to 5 letters]: ab\r\n" + std::string(Success));
+}
+
+TEST(ConversionRun, AFailedCloseOfTheListIsARuntimeStop) {
+  FakePlatform fake;
+  fake.files["list.txt"] = "";
+  fake.standard_input = "list.txt\nab\n";
+  fake.FailCall(1, EIO, FakeOperation::Close);
+  FakeOutcome outcome = RunProgram(fake);
+  EXPECT_EQ(outcome.status, 160);
+  EXPECT_EQ(outcome.standard_error, "Runtime error 160 at 0001:0002.\r\n");
+}
+
+}  // namespace
+}  // namespace asc2grp

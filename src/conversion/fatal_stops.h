@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+// The program's own codes, beyond the host's error numbers.
+constexpr ErrorCode HeaderWriteFailed = 1099;
+constexpr ErrorCode GroupLimitExceeded = 1100;
+constexpr ErrorCode GroupIdRejected = 1101;
+
+// Where a checked operation failed, shown in the runtime-stop line as SSSS:OOOO: the
+// subsystem, then the call site within it. The README lists every site.
+struct StopSite {
+  std::uint16_t subsystem;
+  std::uint16_t place;
+};
+
+// Conversion (0001).
+constexpr StopSite AsciiInputReadSite{1, 1};
+constexpr StopSite AsciiInputCloseSite{1, 2};
+constexpr StopSite GroupFileCloseSite{1, 3};
+// Group file (0002).
+constexpr StopSite GroupEntryWriteSite{2, 1};
+// Console (0004).
+constexpr StopSite ConsoleWriteSite{4, 1};
+constexpr StopSite TypedReadSite{4, 2};
+
+// The worded report for a failure the program tests itself: a line end, then
+// "Dos Error NN, while <message>" and a line end for the DOS codes 1 to 20, or
+// "Problem NNNN: <message>" with no line end for any other code. Exits with status 1.
+[[noreturn]] void ReportAndStop(Console& console, std::string_view message, ErrorCode code);
+
+// The terse stop for every other failed operation: writes what the console still holds,
+// then "Runtime error NNN at SSSS:OOOO." and CR LF to standard error, and exits with
+// `code` as the status.
+[[noreturn]] void RuntimeStop(Console& console, ErrorCode code, StopSite site);
+
+}  // namespace asc2grp

@@ -1,0 +1,87 @@
+#include "conversion/fatal_stops.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fake_platform.h"
+
+namespace asc2grp {
+namespace {
+
+// Runs `stop` on a console that already shows a progress counter, in a child process.
+template <typename Stop>
+FakeOutcome StopAfterCounter(FakePlatform& fake, Stop stop) {
+  return RunToExit(fake, [&](FakePlatform& platform) {
+    InputBuffer typed;
+    Console console = StartConsole(platform, typed);
+    WriteNumber(console, 7, 2);
+    WriteReturn(console);
+    stop(console);
+  });
+}
+
+TEST(ReportAndStop, WordsDosErrorsAndOtherProblemsAndExitsWithOne) {
+  struct Case {
+    ErrorCode code;
+    std::string_view message, shown;
+  };
+  for (Case c :
+       {Case{2, "Opening Ascii File.", "Dos Error  2, while Opening Ascii File.\r\n"},
+        {12, "Opening Ascii File.", "Dos Error 12, while Opening Ascii File.\r\n"},
+        {20, "Opening Group file AB0.GRP", "Dos Error 20, while Opening Group file AB0.GRP\r\n"},
+        {21, "Opening Group file AB0.GRP", "Problem   21: Opening Group file AB0.GRP"},
+        {0, "Opening Ascii File.", "Problem    0: Opening Ascii File."},
+        {150, "Opening Group file AB0.GRP", "Problem  150: Opening Group file AB0.GRP"},
+        {HeaderWriteFailed, "Writing Group Header", "Problem 1099: Writing Group Header"}}) {
+    FakePlatform fake;
+    FakeOutcome outcome = StopAfterCounter(
+        fake, [&](Console& console) { ReportAndStop(console, c.message, c.code); });
+    EXPECT_TRUE(outcome.exited) << c.code;
+    EXPECT_EQ(outcome.status, 1) << c.code;
+    EXPECT_EQ(outcome.standard_output, " 7\r\r\n" + std::string(c.shown)) << c.code;
+    EXPECT_EQ(outcome.standard_error, "") << c.code;
+  }
+}
+
+TEST(ReportAndStop, KeepsAtMost255CharactersOfTheMessage) {
+  FakePlatform fake;
+  std::string message(300, 'm');
+  FakeOutcome outcome =
+      StopAfterCounter(fake, [&](Console& console) { ReportAndStop(console, message, 1100); });
+  EXPECT_EQ(outcome.standard_output, " 7\r\r\nProblem 1100: " + std::string(255, 'm'));
+}
+
+TEST(ReportAndStop, AReportThatCannotBeShownIsARuntimeStop) {
+  FakePlatform fake;
+  fake.FailCall(1, ENOSPC);
+  FakeOutcome outcome = StopAfterCounter(
+      fake, [](Console& console) { ReportAndStop(console, "Opening Ascii File.", 2); });
+  EXPECT_EQ(outcome.status, 101);
+  EXPECT_EQ(outcome.standard_output, "");
+  EXPECT_EQ(outcome.standard_error, "Runtime error 101 at 0004:0001.\r\n");
+}
+
+TEST(RuntimeStop, ShowsWhatTheConsoleHeldThenTheTerseLineAndExitsWithTheCode) {
+  struct Case {
+    ErrorCode code;
+    StopSite site;
+    std::string_view line;
+  };
+  for (Case c : {Case{6, TypedReadSite, "Runtime error 006 at 0004:0002.\r\n"},
+                 {101, GroupEntryWriteSite, "Runtime error 101 at 0002:0001.\r\n"},
+                 {161, AsciiInputReadSite, "Runtime error 161 at 0001:0001.\r\n"},
+                 {162, StopSite{0x00AB, 0x0C0D}, "Runtime error 162 at 00AB:0C0D.\r\n"}}) {
+    FakePlatform fake;
+    FakeOutcome outcome =
+        StopAfterCounter(fake, [&](Console& console) { RuntimeStop(console, c.code, c.site); });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, c.code);
+    EXPECT_EQ(outcome.standard_output, " 7\r");
+    EXPECT_EQ(outcome.standard_error, c.line);
+  }
+}
+
+}  // namespace
+}  // namespace asc2grp

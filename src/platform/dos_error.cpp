@@ -1,0 +1,45 @@
+#include "platform/dos_error.h"
+
+#include <cerrno>
+
+namespace asc2grp {
+
+ErrorCode DosErrorFromErrno(int error_number, IoDirection direction) {
+  switch (error_number) {
+    case 0:
+      return 0;
+    case ENOENT:
+      return 2;  // file not found
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;  // path not found
+    case EMFILE:
+    case ENFILE:
+      return 4;  // too many open files
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+      return 5;  // access denied
+    case EBADF:
+      return 6;  // invalid handle
+    case ENOMEM:
+      return 8;  // not enough memory
+    case EROFS:
+      return 150;  // write-protected disk
+    case ENXIO:
+    case ENODEV:
+      return 152;  // drive not ready
+    case EIO:
+      return direction == IoDirection::Reading ? 161 : 160;  // read fault, write fault
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return DiskFull;
+    default:
+      return 162;  // general failure
+  }
+}
+
+}  // namespace asc2grp

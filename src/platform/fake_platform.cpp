@@ -1,0 +1,212 @@
+#include "platform/fake_platform.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/dos_error.h"
+
+namespace asc2grp {
+
+void FakePlatform::FailCall(std::size_t call, int error_number, FakeOperation operation) {
+  failing_operation_ = operation;
+  failing_call_ = call;
+  failing_error_ = error_number;
+  short_write_ = false;
+}
+
+void FakePlatform::ShortWriteAt(std::size_t call, FakeOperation operation) {
+  FailCall(call, 0, operation);
+  short_write_ = true;
+}
+
+bool FakePlatform::IsFailingCall(FakeOperation operation) {
+  ++calls;
+  if (failing_operation_ != FakeOperation::Any && failing_operation_ != operation) return false;
+  return ++calls_of_failing_kind_ == failing_call_;
+}
+
+OpenResult FakePlatform::OpenForReading(std::string_view name) {
+  if (IsFailingCall(FakeOperation::Open) && !short_write_) {
+    return {-1, DosErrorFromErrno(failing_error_, IoDirection::Reading)};
+  }
+  std::string key(name);
+  int refused = 0;
+  if (name.find('\0') != std::string_view::npos) {
+    refused = ENOENT;
+  } else if (folders.contains(key)) {
+    refused = EISDIR;
+  } else if (!files.contains(key)) {
+    refused = ENOENT;
+  }
+  if (refused != 0) return {-1, DosErrorFromErrno(refused, IoDirection::Reading)};
+  FileHandle file = next_handle_++;
+  open_files_[file] = OpenFile{.name = key};
+  return {file, 0};
+}
+
+OpenResult FakePlatform::CreateTruncated(std::string_view name) {
+  if (IsFailingCall(FakeOperation::Create) && !short_write_) {
+    return {-1, DosErrorFromErrno(failing_error_, IoDirection::Writing)};
+  }
+  std::string key(name);
+  if (name.find('\0') != std::string_view::npos) {
+    return {-1, DosErrorFromErrno(ENOENT, IoDirection::Writing)};
+  }
+  if (folders.contains(key)) return {-1, DosErrorFromErrno(EISDIR, IoDirection::Writing)};
+  files[key].clear();
+  FileHandle file = next_handle_++;
+  open_files_[file] = OpenFile{.name = key, .writable = true};
+  return {file, 0};
+}
+
+IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
+  if (IsFailingCall(FakeOperation::Read) && !short_write_) {
+    return {0, DosErrorFromErrno(failing_error_, IoDirection::Reading)};
+  }
+  const std::string* source = nullptr;
+  std::size_t* position = nullptr;
+  if (file == StandardInput) {
+    source = &standard_input;
+    position = &input_position_;
+  } else if (auto open = open_files_.find(file); open != open_files_.end()) {
+    source = &files[open->second.name];
+    position = &open->second.position;
+  } else {
+    return {0, DosErrorFromErrno(EBADF, IoDirection::Reading)};
+  }
+  std::size_t count = std::min({into.size(), read_limit, source->size() - *position});
+  std::copy_n(source->data() + *position, count, into.data());
+  *position += count;
+  return {count, 0};
+}
+
+IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
+  bool failing = IsFailingCall(FakeOperation::Write);
+  if (failing && !short_write_) return {0, DosErrorFromErrno(failing_error_, IoDirection::Writing)};
+  std::size_t stored = failing ? bytes.size() / 2 : bytes.size();
+  std::string* target = nullptr;
+  if (file == StandardOutput) {
+    target = &standard_output;
+    ++writes_to_standard_output;
+  } else if (file == StandardError) {
+    target = &standard_error;
+  } else if (auto open = open_files_.find(file);
+             open != open_files_.end() && open->second.writable) {
+    target = &files[open->second.name];
+  } else {
+    return {0, DosErrorFromErrno(EBADF, IoDirection::Writing)};
+  }
+  target->append(bytes.data(), stored);
+  if (stored < bytes.size()) return {stored, DiskFull};
+  return {stored, 0};
+}
+
+ErrorCode FakePlatform::Close(FileHandle file) {
+  if (IsFailingCall(FakeOperation::Close) && !short_write_) {
+    open_files_.erase(file);
+    return DosErrorFromErrno(failing_error_, IoDirection::Writing);
+  }
+  if (open_files_.erase(file) == 0) return DosErrorFromErrno(EBADF, IoDirection::Writing);
+  return 0;
+}
+
+bool FakePlatform::IsTerminal(FileHandle file) {
+  if (file == StandardInput) return input_is_terminal;
+  if (file == StandardOutput) return output_is_terminal;
+  return false;
+}
+
+void FakePlatform::EndProcess(int status) {
+  if (on_exit) on_exit(*this, status);
+  std::_Exit(status);
+}
+
+namespace {
+
+// The child's report travels through a pipe as length-prefixed records.
+void PutRecord(std::string& out, std::string_view bytes) {
+  std::uint64_t length = bytes.size();
+  out.append(reinterpret_cast<const char*>(&length), sizeof length);
+  out.append(bytes);
+}
+
+bool TakeRecord(std::string_view& in, std::string& record) {
+  std::uint64_t length = 0;
+  if (in.size() < sizeof length) return false;
+  std::copy_n(in.data(), sizeof length, reinterpret_cast<char*>(&length));
+  in.remove_prefix(sizeof length);
+  if (in.size() < length) return false;
+  record.assign(in.substr(0, length));
+  in.remove_prefix(length);
+  return true;
+}
+
+void WriteAll(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = ::write(file, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+}  // namespace
+
+FakeOutcome RunToExit(FakePlatform& platform, const std::function<void(FakePlatform&)>& body) {
+  int channel[2];
+  if (::pipe(channel) != 0) std::abort();
+  pid_t child = ::fork();
+  if (child < 0) std::abort();
+  if (child == 0) {
+    ::close(channel[0]);
+    platform.on_exit = [&](FakePlatform& ended, int status) {
+      std::string report;
+      PutRecord(report, std::to_string(status));
+      PutRecord(report, ended.standard_output);
+      PutRecord(report, ended.standard_error);
+      for (const auto& [name, content] : ended.files) {
+        PutRecord(report, name);
+        PutRecord(report, content);
+      }
+      WriteAll(channel[1], report);
+      ::close(channel[1]);
+    };
+    body(platform);
+    // The body returned without ending the process: no report, a status of its own.
+    std::_Exit(250);
+  }
+  ::close(channel[1]);
+  std::string report;
+  char block[65536];
+  for (;;) {
+    ssize_t count = ::read(channel[0], block, sizeof block);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    report.append(block, static_cast<std::size_t>(count));
+  }
+  ::close(channel[0]);
+  int wait_status = 0;
+  while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+
+  FakeOutcome outcome;
+  std::string_view in = report;
+  std::string status;
+  if (TakeRecord(in, status) && TakeRecord(in, outcome.standard_output) &&
+      TakeRecord(in, outcome.standard_error)) {
+    outcome.exited = true;
+    outcome.status = std::atoi(status.c_str());
+    std::string name, content;
+    while (TakeRecord(in, name) && TakeRecord(in, content)) outcome.files[name] = content;
+  } else {
+    outcome.status = WIFSIGNALED(wait_status) ? -WTERMSIG(wait_status) : WEXITSTATUS(wait_status);
+  }
+  return outcome;
+}
+
+}  // namespace asc2grp

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+// The operations a fault can be aimed at.
+enum class FakeOperation { Any, Open, Create, Read, Write, Close };
+
+// An in-memory platform for tests, benchmarks and the fuzz target: files are strings,
+// the standard streams are strings, and any numbered call can be made to fail.
+class FakePlatform final : public Platform {
+ public:
+  // What the program is given.
+  std::string standard_input;
+  std::map<std::string, std::string> files;
+  std::set<std::string> folders;  // names that exist as folders, not files
+  bool input_is_terminal = false;
+  bool output_is_terminal = false;
+  // The most bytes one read hands back, to exercise the edges of a buffer.
+  std::size_t read_limit = static_cast<std::size_t>(-1);
+
+  // What the program did.
+  std::string standard_output;
+  std::string standard_error;
+  std::size_t calls = 0;  // opens, creates, reads, writes and closes made so far
+  std::size_t writes_to_standard_output = 0;
+
+  // Called by Exit before the process ends, with the status.
+  std::function<void(FakePlatform&, int)> on_exit;
+
+  // Makes the `call`-th operation of kind `operation` (counting from 1; Any counts every
+  // open, create, read, write and close) fail with the host error `error_number`. A
+  // failing write stores nothing.
+  void FailCall(std::size_t call, int error_number, FakeOperation operation = FakeOperation::Any);
+  // Makes the `call`-th operation of kind `operation`, when it is a write, store only half
+  // of its bytes and report the disk full.
+  void ShortWriteAt(std::size_t call, FakeOperation operation = FakeOperation::Any);
+
+  OpenResult OpenForReading(std::string_view name) override;
+  OpenResult CreateTruncated(std::string_view name) override;
+  IoResult Read(FileHandle file, std::span<char> into) override;
+  IoResult Write(FileHandle file, std::span<const char> bytes) override;
+  ErrorCode Close(FileHandle file) override;
+  bool IsTerminal(FileHandle file) override;
+
+ protected:
+  void EndProcess(int status) override;
+
+ private:
+  struct OpenFile {
+    std::string name;
+    std::size_t position = 0;
+    bool writable = false;
+  };
+
+  // Counts the call; tells whether it is the one to fail.
+  bool IsFailingCall(FakeOperation operation);
+
+  FakeOperation failing_operation_ = FakeOperation::Any;
+  std::size_t calls_of_failing_kind_ = 0;
+  std::size_t failing_call_ = 0;
+  int failing_error_ = 0;
+  bool short_write_ = false;
+  std::size_t input_position_ = 0;
+  FileHandle next_handle_ = 3;
+  std::map<FileHandle, OpenFile> open_files_;
+};
+
+// How a run through the fake ended, seen from outside the process that ran it.
+struct FakeOutcome {
+  bool exited = false;  // ended through Platform::Exit
+  int status = -1;      // the exit status, or the signal that killed it
+  std::string standard_output;
+  std::string standard_error;
+  std::map<std::string, std::string> files;
+};
+
+// Runs `body` against `platform` in a child process, so that the program's stops end
+// the child and not the test, and brings back everything the child left.
+[[nodiscard]] FakeOutcome RunToExit(FakePlatform& platform,
+                                    const std::function<void(FakePlatform&)>& body);
+
+}  // namespace asc2grp

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
+namespace asc2grp {
+
+// The outcome of an operation: 0 for success, 1 to 20 for a DOS error number,
+// 150 and above for a device error, and the program's own codes from 1099 on.
+using ErrorCode = std::int16_t;
+
+using FileHandle = int;
+constexpr FileHandle StandardInput = 0;
+constexpr FileHandle StandardOutput = 1;
+constexpr FileHandle StandardError = 2;
+
+struct OpenResult {
+  FileHandle file = -1;
+  ErrorCode error = 0;
+};
+
+struct IoResult {
+  std::size_t count = 0;  // bytes read, or bytes stored before a failure
+  ErrorCode error = 0;
+};
+
+// All file and console bytes pass through here, so a test can make any call fail.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Opens the file `name` for reading only. A folder is refused with 5 (access denied),
+  // a name that cannot be a file's (an embedded NUL) with 2 (file not found).
+  virtual OpenResult OpenForReading(std::string_view name) = 0;
+  // Creates the file `name` for writing, or empties it when it exists.
+  virtual OpenResult CreateTruncated(std::string_view name) = 0;
+  // Reads at most `into.size()` bytes; a count of 0 without error is the end of the file.
+  virtual IoResult Read(FileHandle file, std::span<char> into) = 0;
+  // Stores all of `bytes`, or reports the error and how many bytes were stored before it.
+  // A write that stores nothing counts as a short write (101, disk full).
+  virtual IoResult Write(FileHandle file, std::span<const char> bytes) = 0;
+  virtual ErrorCode Close(FileHandle file) = 0;
+  virtual bool IsTerminal(FileHandle file) = 0;
+  // Ends the process at once with `status`; nothing is flushed or closed on the way.
+  [[noreturn]] void Exit(int status) {
+    EndProcess(status);
+    std::abort();  // only a broken platform returns from ending the process
+  }
+
+ protected:
+  virtual void EndProcess(int status) = 0;
+};
+
+}  // namespace asc2grp
