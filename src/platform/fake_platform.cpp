@@ -14,6 +14,7 @@ namespace asc2grp {
 
 void FakePlatform::FailCall(std::size_t call, int error_number, FakeOperation operation) {
   failing_operation_ = operation;
+  calls_of_failing_kind_ = 0;
   failing_call_ = call;
   failing_error_ = error_number;
   short_write_ = false;

@@ -35,8 +35,8 @@ class FakePlatform final : public Platform {
   // Called by Exit before the process ends, with the status.
   std::function<void(FakePlatform&, int)> on_exit;
 
-  // Makes the `call`-th operation of kind `operation` (counting from 1; Any counts every
-  // open, create, read, write and close) fail with the host error `error_number`. A
+  // Makes the `call`-th operation of kind `operation` from now on (counting from 1; Any
+  // counts every open, create, read, write and close) fail with the host error `error_number`. A
   // failing write stores nothing.
   void FailCall(std::size_t call, int error_number, FakeOperation operation = FakeOperation::Any);
   // Makes the `call`-th operation of kind `operation`, when it is a write, store only half

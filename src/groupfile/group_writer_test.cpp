@@ -1,0 +1,166 @@
+#include "groupfile/group_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fake_platform.h"
+
+namespace asc2grp {
+namespace {
+
+using namespace std::string_literals;
+
+GroupEntry MakeEntry(std::string_view column1, std::string_view column3,
+                     std::string_view column2 = "", std::string_view column4 = "") {
+  return GroupEntry{.Column1 = BoundedText<20>(column1),
+                    .Column2 = BoundedText<27>(column2),
+                    .Column3 = BoundedText<27>(column3),
+                    .Column4 = BoundedText<8>(column4)};
+}
+
+// The 91 bytes of an entry from its four fields, each given at its full width.
+std::string EntryBytes(std::string_view field1, std::string_view field2, std::string_view field3,
+                       std::string_view field4) {
+  return std::string(field1) + '\0' + std::string(field2) + '\0' + std::string(field3) + '\0' +
+         std::string(field4) + '\0' + "J\0\0\0\0"s;
+}
+
+const std::string Blanks8(8, ' ');
+const std::string Blanks27(27, ' ');
+
+TEST(WriteGroupHeader, WritesTheCountLowByteFirst) {
+  struct Case {
+    std::uint16_t count;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{99, "\x63\x00"s}, {1, "\x01\x00"s}, {0, "\x00\x00"s}}) {
+    FakePlatform fake;
+    OpenResult file = fake.CreateTruncated("AB0.GRP");
+    EXPECT_TRUE(WriteGroupHeader(fake, file.file, c.count));
+    EXPECT_EQ(fake.files["AB0.GRP"], c.bytes);
+  }
+}
+
+TEST(WriteGroupHeader, RefusesACountAboveTheCapacityAndReportsAFailedWrite) {
+  for (std::uint16_t count : {std::uint16_t{100}, std::uint16_t{256}, std::uint16_t{65535}}) {
+    FakePlatform fake;
+    OpenResult file = fake.CreateTruncated("AB0.GRP");
+    EXPECT_FALSE(WriteGroupHeader(fake, file.file, count)) << count;
+    EXPECT_EQ(fake.files["AB0.GRP"], "") << count;
+  }
+  FakePlatform failing;
+  OpenResult file = failing.CreateTruncated("AB0.GRP");
+  failing.FailCall(1, EIO, FakeOperation::Write);
+  EXPECT_FALSE(WriteGroupHeader(failing, file.file, 3));
+  EXPECT_EQ(failing.files["AB0.GRP"], "");
+
+  FakePlatform short_write;
+  file = short_write.CreateTruncated("AB0.GRP");
+  short_write.ShortWriteAt(1, FakeOperation::Write);
+  EXPECT_FALSE(WriteGroupHeader(short_write, file.file, 3)) << "one byte of two stored";
+  EXPECT_EQ(short_write.files["AB0.GRP"], "\x03");
+}
+
+TEST(LayOutGroupEntry, TrimsPadsAndTerminatesEveryColumn) {
+  struct Case {
+    GroupEntry entry;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {MakeEntry("Anders, Birgit", "Harbour Road 12"),
+       EntryBytes("Anders, Birgit      ", Blanks27, "Harbour Road 12            ", Blanks8)},
+      {MakeEntry("  Smith", "x"),
+       EntryBytes("Smith               ", Blanks27, "x                          ", Blanks8)},
+      {MakeEntry("\tTab\tinside\t", "\r\n end \x1f"),
+       EntryBytes("Tab\tinside          ", Blanks27, "end                        ", Blanks8)},
+      {MakeEntry("12345678901234567890", "123456789012345678901234567"),
+       EntryBytes("12345678901234567890", Blanks27, "123456789012345678901234567", Blanks8)},
+      {MakeEntry("a\0b"s, "\x82\x83\xff"),
+       EntryBytes("a\0b                 "s, Blanks27, "\x82\x83\xff                        ",
+                  Blanks8)},
+      {MakeEntry("name", "   ", "second", "fourth"),
+       EntryBytes("name                ", "second                     ", Blanks27, "fourth  ")},
+  };
+  for (const Case& c : cases) {
+    std::array<char, GroupEntrySize> out;
+    out.fill('?');
+    LayOutGroupEntry(c.entry, out);
+    EXPECT_EQ(std::string(out.data(), out.size()), c.bytes) << c.entry.Column1.View();
+  }
+}
+
+TEST(IsWritableEntry, NeedsColumn1AndColumn3BeforeTrimming) {
+  EXPECT_TRUE(IsWritableEntry(MakeEntry("a", "b")));
+  EXPECT_TRUE(IsWritableEntry(MakeEntry(" ", " ")));
+  EXPECT_FALSE(IsWritableEntry(MakeEntry("", "b", "c", "d")));
+  EXPECT_FALSE(IsWritableEntry(MakeEntry("a", "", "c", "d")));
+  EXPECT_FALSE(IsWritableEntry(MakeEntry("", "")));
+}
+
+class GroupFileWriterTest : public testing::Test {
+ protected:
+  GroupFileWriterTest() : console_(StartConsole(fake_, typed_)) {}
+
+  GroupFileWriter StartWriter() {
+    return StartGroupFileWriter(console_, fake_.CreateTruncated("AB0.GRP").file);
+  }
+
+  FakePlatform fake_;
+  InputBuffer typed_;
+  Console console_;
+};
+
+TEST_F(GroupFileWriterTest, WritesAGroupsEntriesInOneWriteAndSkipsTheUnwritable) {
+  GroupFileWriter writer = StartWriter();
+  WriteGroupEntry(writer, MakeEntry("first", "1"));
+  WriteGroupEntry(writer, MakeEntry("", "no column 1"));
+  WriteGroupEntry(writer, MakeEntry("no column 3", ""));
+  WriteGroupEntry(writer, MakeEntry("second", "2"));
+  for (int i = 0; i < 97; ++i) WriteGroupEntry(writer, MakeEntry("more", "m"));
+  std::size_t calls_before = fake_.calls;
+  FlushGroupEntries(writer);
+  EXPECT_EQ(fake_.calls, calls_before + 1);
+  const std::string& file = fake_.files["AB0.GRP"];
+  ASSERT_EQ(file.size(), 99 * GroupEntrySize);
+  EXPECT_EQ(
+      file.substr(0, 2 * GroupEntrySize),
+      EntryBytes("first               ", Blanks27, "1                          ", Blanks8) +
+          EntryBytes("second              ", Blanks27, "2                          ", Blanks8));
+}
+
+TEST(WriteGroupEntry, AShortWriteIsARuntimeStopThatKeepsTheStoredBytes) {
+  struct Case {
+    int error_number;  // 0 for a write that stores only part of its bytes
+    int status;
+    std::size_t stored;
+  };
+  for (Case c : {Case{0, 101, GroupEntrySize}, {ENOSPC, 101, 0}, {EIO, 160, 0}}) {
+    FakePlatform fake;
+    if (c.error_number == 0) {
+      fake.ShortWriteAt(1, FakeOperation::Write);
+    } else {
+      fake.FailCall(1, c.error_number, FakeOperation::Write);
+    }
+    FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
+      InputBuffer typed;
+      Console console = StartConsole(platform, typed);
+      GroupFileWriter writer =
+          StartGroupFileWriter(console, platform.CreateTruncated("AB0.GRP").file);
+      WriteGroupEntry(writer, MakeEntry("first", "1"));
+      WriteGroupEntry(writer, MakeEntry("second", "2"));
+      FlushGroupEntries(writer);
+    });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.standard_error,
+              "Runtime error " + std::to_string(c.status) + " at 0002:0001.\r\n");
+    EXPECT_EQ(outcome.files["AB0.GRP"],
+              EntryBytes("first               ", Blanks27, "1                          ", Blanks8)
+                  .substr(0, c.stored));
+  }
+}
+
+}  // namespace
+}  // namespace asc2grp
