@@ -32,6 +32,55 @@ def dialogue(name: bytes, group_id: bytes) -> bytes:
     return PROMPT_NAME + name + b"\r\n" + PROMPT_ID + group_id + b"\r\n"
 
 
+def counters(lines: int) -> bytes:
+    """A progress counter run: each count in two columns, then a lone CR."""
+    return b"".join(b"%2d\r" % i for i in range(1, lines + 1))
+
+
+def group_lines(group: bytes, lines: int) -> bytes:
+    """What the console shows for the group file `group`.GRP made of `lines` lines."""
+    return (b"Opening Group File Name: " + group + b".GRP\r\nReading for " + group + b"\r\n"
+            + counters(lines) + b"\r\nWriting " + group + b"\r\n" + counters(lines)
+            + b"\r\n\r\n")
+
+
+def entry(column1: bytes, column3: bytes) -> bytes:
+    """A 91-byte entry from its first and third column as they stand after trimming."""
+    assert len(column1) <= 20 and len(column3) <= 27
+    return (column1.ljust(20) + b"\0" + b" " * 27 + b"\0" + column3.ljust(27) + b"\0"
+            + b" " * 8 + b"\0" + b"J\0\0\0\0")
+
+
+def group_file(count: int, *entries: bytes) -> bytes:
+    assert count == len(entries)
+    return bytes([count & 0xFF, count >> 8]) + b"".join(entries)
+
+
+def numbered_line(i: int) -> bytes:
+    """A 60-character list line whose columns hold `i`, so every entry differs."""
+    return (b"Name %06d" % i).ljust(20) + (b"Street %06d" % i).ljust(27) + b"tail of line"
+
+
+def numbered_entry(i: int) -> bytes:
+    return entry(b"Name %06d" % i, b"Street %06d" % i)
+
+
+def numbered_list(lines: int) -> bytes:
+    return b"".join(numbered_line(i) + b"\r\n" for i in range(lines))
+
+
+def numbered_groups(lines: int, group_id: bytes = b"AB"):
+    """The console lines and the group files for numbered_list(lines)."""
+    shown, files = b"", {}
+    for number, first in enumerate(range(0, lines, 99)):
+        count = min(99, lines - first)
+        name = group_id + b"%d" % number
+        shown += group_lines(name, count)
+        files[os.fsdecode(name) + ".GRP"] = group_file(
+            count, *(numbered_entry(i) for i in range(first, first + count)))
+    return shown, files
+
+
 @dataclasses.dataclass
 class Case:
     name: str
@@ -46,10 +95,52 @@ class Case:
     stdin_closed: bool = False
     stdout_to: Optional[str] = None  # a device to take standard output instead of a pipe
     prepare: Optional[Callable[[str], None]] = None
+    tmpfs_kib: Optional[int] = None  # run on a small file system of its own, as root
+    # Checks what a run left where the exact bytes depend on the machine; replaces the
+    # comparisons of standard output and of the files.
+    verify: Optional[Callable[[unittest.TestCase, bytes, Dict[str, object]], None]] = None
 
 
 def unreadable(path: str) -> Callable[[str], None]:
     return lambda folder: os.chmod(os.path.join(folder, path), 0)
+
+
+def read_only_folder(folder: str) -> None:
+    os.chmod(folder, 0o555)
+
+
+def link_to_dev_full(name: str) -> Callable[[str], None]:
+    return lambda folder: os.symlink("/dev/full", os.path.join(folder, name))
+
+
+def verify_full_disk(test: unittest.TestCase, stdout: bytes, files: Dict[str, object]) -> None:
+    """Every group finished before the disk filled is whole; the one being written holds a
+    prefix of its content; the console shows the groups up to the failed write."""
+    shown, complete = numbered_groups(990)
+    names = sorted((name for name in files), key=lambda name: int(name[2:-4]))
+    test.assertGreaterEqual(len(names), 2, "the disk should hold at least one whole group")
+    last = names[-1]
+    test.assertEqual(names, [f"AB{i}.GRP" for i in range(len(names))])
+    for name in names[:-1]:
+        test.assertEqual(files[name], complete[name], name)
+    test.assertTrue(complete[last].startswith(files[last]), f"{last} is a prefix")
+    test.assertLess(len(files[last]), len(complete[last]), f"{last} is incomplete")
+    number = len(names) - 1
+    group = b"AB%d" % number
+    test.assertEqual(
+        stdout,
+        dialogue(b"", b"ab") + b"".join(group_lines(b"AB%d" % i, 99) for i in range(number))
+        + b"Opening Group File Name: " + group + b".GRP\r\nReading for " + group + b"\r\n"
+        + counters(99) + b"\r\nWriting " + group + b"\r\n" + counters(99))
+
+
+THIRTY = [b"Anders, Birgit      Harbour Rd", b"Baptiste, Camille   Rue Lilas ",
+          b"Castell, Dario      Via Roma 8"]
+SIXTY = b"ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrstuvwxyz0123456789012"
+NINETY_NINE = numbered_groups(99)
+ONE_HUNDRED = numbered_groups(100)
+GROUP_TWELVE = numbered_groups(12 * 99 + 1)
+LIMIT = numbered_groups(99000)
 
 
 CASES = [
@@ -121,6 +212,162 @@ CASES = [
          stdout=dialogue(b"list.txt", b"../ab")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
+    Case("three lines of 30 characters",
+         before={"list.txt": b"".join(line + b"\r\n" for line in THIRTY)},
+         stdin=b"list.txt\nab\n",
+         stdout=b"ASCII input file name: list.txt\r\n" b"Group ID [up to 5 letters]: ab\r\n"
+         b"Opening Group File Name: AB0.GRP\r\n" b"Reading for AB0\r\n" b" 1\r 2\r 3\r" b"\r\n"
+         b"Writing AB0\r\n" b" 1\r 2\r 3\r" b"\r\n\r\n" b"\r\n"
+         b" The Conversion program has ended succesfully. \r\n",
+         status=0,
+         added={"AB0.GRP": b"\x03\x00"
+                + b"Anders, Birgit      \0" + b" " * 27 + b"\0" + b"Harbour Rd" + b" " * 17 + b"\0"
+                + b" " * 8 + b"\0J\0\0\0\0"
+                + b"Baptiste, Camille   \0" + b" " * 27 + b"\0" + b"Rue Lilas" + b" " * 18 + b"\0"
+                + b" " * 8 + b"\0J\0\0\0\0"
+                + b"Castell, Dario      \0" + b" " * 27 + b"\0" + b"Via Roma 8" + b" " * 17 + b"\0"
+                + b" " * 8 + b"\0J\0\0\0\0"}),
+    Case("lines of 20, 10 and 60 characters",
+         before={"list.txt": b"12345678901234567890\r\n0123456789\r\n" + SIXTY + b"\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 3) + SUCCESS,
+         status=0,
+         added={"AB0.GRP": group_file(
+             1, entry(b"ABCDEFGHIJKLMNOPQRST", b"abcdefghijklmnopqrstuvwxyz0"))}),
+    Case("an empty line, and a last line without line end",
+         before={"list.txt": THIRTY[0] + b"\r\n\r\n" + THIRTY[1]},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 3) + SUCCESS,
+         status=0,
+         added={"AB0.GRP": group_file(2, entry(b"Anders, Birgit", b"Harbour Rd"),
+                                      entry(b"Baptiste, Camille", b"Rue Lilas"))}),
+    Case("a Ctrl-Z inside a line ends the list",
+         before={"list.txt": THIRTY[0] + b"\r\n" + THIRTY[1][:24] + b"\x1a" + THIRTY[2] + b"\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
+         status=0,
+         added={"AB0.GRP": group_file(2, entry(b"Anders, Birgit", b"Harbour Rd"),
+                                      entry(b"Baptiste, Camille", b"Rue "))}),
+    Case("a Ctrl-Z as the first byte",
+         before={"list.txt": b"\x1a" + THIRTY[0] + b"\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + SUCCESS,
+         status=0),
+    Case("LF line ends make one line",
+         before={"list.txt": b"line one\nline two\nline three\nline four\nline five\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS,
+         status=0,
+         added={"AB0.GRP": group_file(
+             1, entry(b"line one\nline two\nli", b"ne three\nline four\nline fiv"))}),
+    Case("CR LF LF leaves an LF at the start of the next line",
+         before={"list.txt": THIRTY[0] + b"\r\n\n" + b"second" + b" " * 13 + b"third col\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
+         status=0,
+         added={"AB0.GRP": group_file(2, entry(b"Anders, Birgit", b"Harbour Rd"),
+                                      entry(b"second", b"third col"))}),
+    Case("99 lines make one group",
+         before={"list.txt": numbered_list(99)},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0] + SUCCESS,
+         status=0,
+         added=NINETY_NINE[1]),
+    Case("100 lines make two groups",
+         before={"list.txt": numbered_list(100)},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + ONE_HUNDRED[0] + SUCCESS,
+         status=0,
+         added=ONE_HUNDRED[1]),
+    Case("99 lines and an empty one: the second group holds no entry",
+         before={"list.txt": numbered_list(99) + b"\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0] + group_lines(b"AB1", 1) + SUCCESS,
+         status=0,
+         added={**NINETY_NINE[1], "AB1.GRP": b"\x00\x00"}),
+    Case("a group of short lines alone",
+         before={"list.txt": b"short\r\n12345678901234567890\r\n\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 3) + SUCCESS,
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    Case("an empty identifier names the files by number",
+         before={"list.txt": numbered_list(100)},
+         stdin=b"list.txt\n\n",
+         stdout=dialogue(b"list.txt", b"") + numbered_groups(100, b"")[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(100, b"")[1]),
+    Case("a 6-character identifier is cut to 5",
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\nabcdef\n",
+         stdout=dialogue(b"list.txt", b"abcdef") + numbered_groups(1, b"ABCDE")[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1, b"ABCDE")[1]),
+    Case("accented letters in the identifier are upper-cased",
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\n\x82t\x84\n",
+         stdout=dialogue(b"list.txt", b"\x82t\x84") + numbered_groups(1, b"\x90T\x8e")[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1, b"\x90T\x8e")[1]),
+    Case("group 12 is read for AB12",
+         before={"list.txt": numbered_list(12 * 99 + 1)},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + GROUP_TWELVE[0] + SUCCESS,
+         status=0,
+         added=GROUP_TWELVE[1]),
+    Case("the list on standard input after the answers",
+         stdin=b"\nab\n" + numbered_list(100),
+         stdout=dialogue(b"", b"ab") + ONE_HUNDRED[0] + SUCCESS,
+         status=0,
+         added=ONE_HUNDRED[1]),
+    Case("99,000 lines fill groups 0 to 999",
+         before={"list.txt": numbered_list(99000)},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + LIMIT[0] + SUCCESS,
+         status=0,
+         added=LIMIT[1]),
+    Case("99,001 lines are more than the groups can hold",
+         before={"list.txt": numbered_list(99000) + b"one line too many\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + LIMIT[0]
+         + b"\r\nProblem 1100: Input has more than 99000 lines.",
+         status=1,
+         added=LIMIT[1]),
+    Case("a folder in the way of the group file",
+         before={"list.txt": numbered_list(100), "AB0.GRP": FOLDER},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"\r\nDos Error  5, while Opening Group file AB0.GRP\r\n",
+         status=1),
+    Case("a folder that may not be written",
+         before={"list.txt": numbered_list(1)},
+         prepare=read_only_folder,
+         as_nobody=True,
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"\r\nDos Error  5, while Opening Group file AB0.GRP\r\n",
+         status=1),
+    Case("an existing longer group file is replaced whole",
+         before={"list.txt": numbered_list(1), "AB0.GRP": b"x" * 50000},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1)[1]),
+    Case("the disk fills up in the middle of a group",
+         stdin=b"\nab\n" + numbered_list(990),
+         tmpfs_kib=64,
+         stdout=b"",
+         stderr=b"Runtime error 101 at 0002:0001.\r\n",
+         status=101,
+         verify=verify_full_disk),
+    Case("a group file that cannot take its header",
+         before={"list.txt": numbered_list(1)},
+         prepare=link_to_dev_full("AB0.GRP"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n 1\r\r\n\r\nProblem 1099: Writing Group Header",
+         status=1,
+         added={"AB0.GRP": ("link to", "/dev/full")}),
     Case("a Group ID with a NUL",
          before={"list.txt": b""},
          stdin=b"list.txt\na\x00b\n",
@@ -131,13 +378,16 @@ CASES = [
 
 
 def snapshot(folder: str) -> Dict[str, object]:
-    """Every file below `folder` with its bytes, and every folder."""
+    """Every file below `folder` with its bytes, every folder, and every link's target."""
     found: Dict[str, object] = {}
     for root, dirs, files in os.walk(folder):
         for name in dirs:
             found[os.path.relpath(os.path.join(root, name), folder)] = FOLDER
         for name in files:
             path = os.path.join(root, name)
+            if os.path.islink(path):
+                found[os.path.relpath(path, folder)] = ("link to", os.readlink(path))
+                continue
             os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
             with open(path, "rb") as f:
                 found[os.path.relpath(path, folder)] = f.read()
@@ -158,7 +408,17 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
             test.skipTest("cannot run the binary as an unprivileged user here")
         command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
     folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
+    mounted = False
     try:
+        if case.tmpfs_kib:
+            if os.geteuid() != 0:
+                test.skipTest("mounting a small file system needs root")
+            mount = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={case.tmpfs_kib}k",
+                                    "tmpfs", folder], capture_output=True)
+            if mount.returncode != 0:
+                test.skipTest("cannot mount a small file system here: "
+                              + mount.stderr.decode(errors="replace").strip())
+            mounted = True
         os.chmod(folder, 0o777)
         for name, content in case.before.items():
             path = os.path.join(folder, name)
@@ -185,11 +445,16 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
                 expected_files.pop(name, None)
             else:
                 expected_files[name] = content
-        test.assertEqual(result.stdout or b"", case.stdout, "standard output")
         test.assertEqual(result.stderr, case.stderr, "standard error")
         test.assertEqual(result.returncode, case.status, "exit status")
-        test.assertEqual(snapshot(folder), expected_files, "files left in the folder")
+        if case.verify:
+            case.verify(test, result.stdout, snapshot(folder))
+        else:
+            test.assertEqual(result.stdout or b"", case.stdout, "standard output")
+            test.assertEqual(snapshot(folder), expected_files, "files left in the folder")
     finally:
+        if mounted:
+            subprocess.run(["umount", folder], check=False)
         shutil.rmtree(folder, ignore_errors=True)
 
 

@@ -1,6 +1,7 @@
 #include "conversion/conversion_run.h"
 
 #include "conversion/fatal_stops.h"
+#include "conversion/group_conversion.h"
 
 namespace asc2grp {
 namespace {
@@ -45,6 +46,7 @@ void ConversionRun(Platform& platform) {
 
   InputBuffer file_input;
   InputBuffer& ascii_input = OpenAsciiInput(console, ascii_input_name.View(), file_input);
+  ConvertGroups(console, group_id, ascii_input);
   CloseAsciiInput(console, ascii_input);
 
   WriteLineEnd(console);

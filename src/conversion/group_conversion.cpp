@@ -1,0 +1,104 @@
+#include "conversion/group_conversion.h"
+
+#include <algorithm>
+
+#include "conversion/entry_reader.h"
+#include "conversion/fatal_stops.h"
+#include "groupfile/group_writer.h"
+#include "text/text_helpers.h"
+
+namespace asc2grp {
+namespace {
+
+// Reads up to GroupCapacity lines into `table`, showing the count of lines read.
+void ReadGroup(Console& console, InputBuffer& ascii_input, EntryTable& table) {
+  table.count = 0;
+  bool at_end = false;
+  while (table.count < GroupCapacity && !at_end) {
+    ReadEntryLine(console, ascii_input, table.entries[table.count]);
+    ++table.count;
+    at_end = AtEndOfInput(console, ascii_input);
+    WriteNumber(console, static_cast<std::int32_t>(table.count), 2);
+    WriteReturn(console);
+  }
+}
+
+// The header counts the entries the file will hold, not the lines read: a reader that
+// trusts it must not read past the end of the file.
+std::uint16_t CountWritableEntries(const EntryTable& table) {
+  auto lines = std::span(table.entries.data(), table.count);
+  return static_cast<std::uint16_t>(std::count_if(lines.begin(), lines.end(), IsWritableEntry));
+}
+
+void WriteGroupLine(Console& console, std::string_view lead, const GroupId& shown_id,
+                    GroupNumber group_number) {
+  WriteText(console, lead);
+  WriteText(console, shown_id.View());
+  WriteNumber(console, group_number, 0);
+  WriteLineEnd(console);
+}
+
+}  // namespace
+
+GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_number) {
+  // Three digits and the sign: the caller keeps group numbers within 0 to 999.
+  std::array<char, 4> digits;
+  std::size_t start = digits.size();
+  unsigned number = static_cast<unsigned>(std::clamp<GroupNumber>(group_number, 0, 999));
+  do {
+    digits[--start] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  BoundedText<255> name(group_id.View());
+  name.Append(std::string_view(digits.data() + start, digits.size() - start));
+  name.Append(".GRP");
+  return GroupFileName(UpperText(name).View());
+}
+
+FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber group_number) {
+  GroupFileName name = MakeGroupFileName(group_id, group_number);
+  WriteText(console, "Opening Group File Name: ");
+  WriteText(console, name.View());
+  WriteLineEnd(console);
+  OpenResult created = console.platform.CreateTruncated(name.View());
+  if (created.error != 0) {
+    BoundedText<255> message("Opening Group file ");
+    message.Append(name.View());
+    ReportAndStop(console, message.View(), created.error);
+  }
+  return created.file;
+}
+
+void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input) {
+  const GroupId shown_id = UpperText(group_id);
+  EntryTable table;
+  for (GroupNumber group_number = 0; !AtEndOfInput(console, ascii_input); ++group_number) {
+    // A fourth digit would be cut from the name and overwrite an earlier group's file.
+    if (group_number > LastGroupNumber) {
+      ReportAndStop(console, "Input has more than 99000 lines.", GroupLimitExceeded);
+    }
+    FileHandle file = OpenGroupFile(console, group_id, group_number);
+    WriteGroupLine(console, "Reading for ", shown_id, group_number);
+    ReadGroup(console, ascii_input, table);
+    WriteLineEnd(console);
+
+    if (!WriteGroupHeader(console.platform, file, CountWritableEntries(table))) {
+      ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
+    }
+    WriteGroupLine(console, "Writing ", shown_id, group_number);
+    GroupFileWriter writer = StartGroupFileWriter(console, file);
+    for (std::size_t position = 1; position <= table.count; ++position) {
+      WriteGroupEntry(writer, table.entries[position - 1]);
+      WriteNumber(console, static_cast<std::int32_t>(position), 2);
+      WriteReturn(console);
+    }
+    FlushGroupEntries(writer);
+    if (ErrorCode error = console.platform.Close(file); error != 0) {
+      RuntimeStop(console, error, GroupFileCloseSite);
+    }
+    WriteLineEnd(console);
+    WriteLineEnd(console);
+  }
+}
+
+}  // namespace asc2grp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/console.h"
+#include "conversion/conversion_run.h"
+#include "groupfile/group_format.h"
+#include "platform/input_buffer.h"
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+using GroupNumber = std::int16_t;
+
+// Group numbers have room for three digits in a file name: groups 0 to 999, so at most
+// 99,000 lines.
+constexpr GroupNumber LastGroupNumber = 999;
+
+// A group file's name: up to 5 characters of identifier, 3 digits and ".GRP".
+using GroupFileName = BoundedText<12>;
+
+// One group's lines, held whole before any of its entries is written. Reused for every
+// group, so memory does not grow with the list.
+struct EntryTable {
+  std::size_t count = 0;
+  std::array<GroupEntry, GroupCapacity> entries;
+};
+
+// The upper-cased name of the group file for `group_number`, as "AB12.GRP" for ab.
+[[nodiscard]] GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_number);
+
+// Announces and creates (or empties) the group file for `group_number` and returns it
+// open for writing. Does not return when the file cannot be created: the report names it.
+[[nodiscard]] FileHandle OpenGroupFile(Console& console, const GroupId& group_id,
+                                       GroupNumber group_number);
+
+// Cuts the list read through `ascii_input` into groups of at most 99 lines and writes
+// each to its own group file, numbered from 0, showing the lines read and the entries
+// written as counters. Returns when the list is used up; every failure is a stop.
+void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input);
+
+}  // namespace asc2grp

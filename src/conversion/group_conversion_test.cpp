@@ -1,0 +1,120 @@
+#include "conversion/group_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fake_platform.h"
+
+namespace asc2grp {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::string_view Dialogue =
+    "ASCII input file name: list.txt\r\nGroup ID [up to 5 letters]: ab\r\n";
+
+// A list of `count` lines of 30 characters, each with both columns filled.
+std::string ListOf(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list += "name                column 3  \r\n";
+  return list;
+}
+
+FakeOutcome RunOnList(FakePlatform& fake, const std::string& list) {
+  fake.files["list.txt"] = list;
+  fake.standard_input = "list.txt\nab\n";
+  return RunToExit(fake, [](FakePlatform& platform) { ConversionRun(platform); });
+}
+
+TEST(MakeGroupFileName, JoinsTheUpperCasedIdNumberAndExtension) {
+  struct Case {
+    std::string_view group_id;
+    GroupNumber group_number;
+    std::string_view name;
+  };
+  for (Case c : {Case{"ab", 0, "AB0.GRP"},
+                 {"ab", 12, "AB12.GRP"},
+                 {"abcde", 999, "ABCDE999.GRP"},
+                 {"", 1, "1.GRP"},
+                 {"a b.", 7, "A B.7.GRP"},
+                 {"\x82t\x84", 3,
+                  "\x90T\x8E"
+                  "3.GRP"}}) {
+    EXPECT_EQ(MakeGroupFileName(GroupId(c.group_id), c.group_number).View(), c.name);
+  }
+}
+
+TEST(ConvertGroups, WritesEachGroupWithOneHeaderWriteAndOneEntriesWrite) {
+  FakePlatform fake;
+  fake.standard_input = ListOf(250);
+  InputBuffer typed;
+  Console console = StartConsole(fake, typed);
+  ConvertGroups(console, GroupId("ab"), typed);
+  EXPECT_EQ(fake.calls, 1 + 3 * 4 + 1) << "one read for the list, 4 calls a group, the last read";
+  ASSERT_EQ(fake.files.size(), 3u);
+  EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 99 * 91u);
+  EXPECT_EQ(fake.files["AB1.GRP"].substr(0, 2), "\x63\x00"s);
+  EXPECT_EQ(fake.files["AB2.GRP"].size(), 2 + 52 * 91u);
+  EXPECT_EQ(fake.files["AB2.GRP"].substr(0, 2), "\x34\x00"s);
+}
+
+TEST(ConvertGroups, HeaderCountsOnlyTheEntriesWritten) {
+  FakePlatform fake;
+  fake.standard_input = "name                column 3\r\nshort\r\n\r\nname 2              c\r\n";
+  InputBuffer typed;
+  Console console = StartConsole(fake, typed);
+  ConvertGroups(console, GroupId("ab"), typed);
+  EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 2 * 91u);
+  EXPECT_EQ(fake.files["AB0.GRP"].substr(0, 2), "\x02\x00"s);
+  FlushConsole(console);
+  EXPECT_EQ(fake.standard_output,
+            "Opening Group File Name: AB0.GRP\r\nReading for AB0\r\n 1\r 2\r 3\r 4\r\r\n"
+            "Writing AB0\r\n 1\r 2\r 3\r 4\r\r\n\r\n");
+}
+
+TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
+  struct Case {
+    const char* what;
+    FakeOperation operation;
+    std::size_t call;
+    int error_number;
+    int status;
+    std::string console_end, standard_error;
+    std::size_t files;  // group files left, the last one possibly incomplete
+  };
+  const Case cases[] = {
+      {"first create refused", FakeOperation::Create, 1, EACCES, 1,
+       "Opening Group File Name: AB0.GRP\r\n\r\nDos Error  5, while Opening Group file AB0.GRP\r\n",
+       "", 0},
+      {"second create on a read-only disk", FakeOperation::Create, 2, EROFS, 1,
+       "Opening Group File Name: AB1.GRP\r\n\r\nProblem  150: Opening Group file AB1.GRP", "", 1},
+      {"second group's header", FakeOperation::Write, 5, ENOSPC, 1,
+       "\r\nProblem 1099: Writing Group Header", "", 2},
+      {"first group's entries", FakeOperation::Write, 4, EIO, 160, "",
+       "Runtime error 160 at 0002:0001.\r\n", 1},
+      {"first group file's close", FakeOperation::Close, 1, EIO, 160, "",
+       "Runtime error 160 at 0001:0003.\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    // Standard output is a pipe: the console writes once before each answer, so the
+    // first group's header is write 3 and its entries write 4.
+    fake.FailCall(c.call, c.error_number, c.operation);
+    FakeOutcome outcome = RunOnList(fake, ListOf(150));
+    EXPECT_TRUE(outcome.exited) << c.what;
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    EXPECT_EQ(outcome.standard_error, c.standard_error) << c.what;
+    std::string_view shown = outcome.standard_output;
+    EXPECT_TRUE(shown.starts_with(Dialogue)) << c.what;
+    EXPECT_TRUE(shown.ends_with(c.console_end)) << c.what << ": " << shown;
+    EXPECT_EQ(outcome.files.size(), 1 + c.files) << c.what << " (the list and the group files)";
+    if (c.files >= 2) {
+      EXPECT_EQ(outcome.files["AB0.GRP"].size(), 2 + 99 * 91u) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace asc2grp
