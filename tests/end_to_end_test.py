@@ -10,13 +10,16 @@ Usage: end_to_end_test.py PATH-TO-asc2grp [unittest options]
 
 import dataclasses
 import os
+import random
+import resource
 import shutil
 import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
-from typing import Callable, Dict, Optional
+from typing import Callable, Dict, List, Optional
 
 BINARY = ""
 FOLDER = object()  # marks a folder in a folder's contents
@@ -95,7 +98,9 @@ class Case:
     stdin_closed: bool = False
     stdout_to: Optional[str] = None  # a device to take standard output instead of a pipe
     prepare: Optional[Callable[[str], None]] = None
-    tmpfs_kib: Optional[int] = None  # run on a small file system of its own, as root
+    tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
+    file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
+    stdin_command: Optional[List[str]] = None  # a command whose output is standard input
     # Checks what a run left where the exact bytes depend on the machine; replaces the
     # comparisons of standard output and of the files.
     verify: Optional[Callable[[unittest.TestCase, bytes, Dict[str, object]], None]] = None
@@ -103,6 +108,23 @@ class Case:
 
 def unreadable(path: str) -> Callable[[str], None]:
     return lambda folder: os.chmod(os.path.join(folder, path), 0)
+
+
+def symlink_loop(name: str) -> Callable[[str], None]:
+    return lambda folder: os.symlink(name, os.path.join(folder, name))
+
+
+def fifo_fed_with(name: str, content: bytes) -> Callable[[str], None]:
+    """Makes `name` a FIFO that a writer fills with `content` once the program opens it."""
+    def prepare(folder: str) -> None:
+        path = os.path.join(folder, name)
+        os.mkfifo(path)
+
+        def feed() -> None:
+            with open(path, "wb") as fifo:
+                fifo.write(content)
+        threading.Thread(target=feed, daemon=True).start()
+    return prepare
 
 
 def read_only_folder(folder: str) -> None:
@@ -122,16 +144,75 @@ def verify_full_disk(test: unittest.TestCase, stdout: bytes, files: Dict[str, ob
     last = names[-1]
     test.assertEqual(names, [f"AB{i}.GRP" for i in range(len(names))])
     for name in names[:-1]:
-        test.assertEqual(files[name], complete[name], name)
-    test.assertTrue(complete[last].startswith(files[last]), f"{last} is a prefix")
+        assert_same_bytes(test, files[name], complete[name], name)
+    assert_same_bytes(test, files[last], complete[last][:len(files[last])], f"{last}, a prefix")
     test.assertLess(len(files[last]), len(complete[last]), f"{last} is incomplete")
     number = len(names) - 1
     group = b"AB%d" % number
-    test.assertEqual(
-        stdout,
+    assert_same_bytes(
+        test, stdout,
         dialogue(b"", b"ab") + b"".join(group_lines(b"AB%d" % i, 99) for i in range(number))
         + b"Opening Group File Name: " + group + b".GRP\r\nReading for " + group + b"\r\n"
-        + counters(99) + b"\r\nWriting " + group + b"\r\n" + counters(99))
+        + counters(99) + b"\r\nWriting " + group + b"\r\n" + counters(99), "standard output")
+
+
+def count_lines(listing: bytes) -> int:
+    """Lines of a list counted straight from the format."""
+    listing = listing.split(b"\x1a", 1)[0]
+    lines, start = 0, 0
+    while (at := listing.find(b"\r", start)) >= 0:
+        lines += 1
+        start = at + 1
+        if listing[start:start + 1] == b"\n":
+            start += 1
+    return lines + (1 if start < len(listing) else 0)
+
+
+def verify_structure(listing: bytes) -> Callable[[unittest.TestCase, bytes, Dict[str, object]], None]:
+    """For lists whose entries are not worth spelling out: one file per 99 lines, each
+    holding whole entries, as many as its header says and no more than its lines."""
+    def verify(test: unittest.TestCase, stdout: bytes, files: Dict[str, object]) -> None:
+        lines = count_lines(listing)
+        groups = (lines + 98) // 99
+        names = sorted((n for n in files if n != "list.txt"), key=lambda n: int(n[2:-4]))
+        test.assertEqual(names, [f"AB{i}.GRP" for i in range(groups)])
+        for number, name in enumerate(names):
+            data = files[name]
+            count = data[0] | data[1] << 8
+            test.assertLessEqual(count, min(99, lines - 99 * number), name)
+            test.assertEqual(len(data), 2 + 91 * count, name)
+            for i in range(count):
+                one = data[2 + 91 * i:2 + 91 * (i + 1)]
+                test.assertEqual([one[20], one[48], one[76], one[85]], [0, 0, 0, 0], name)
+                test.assertEqual(one[86:], b"J\0\0\0\0", name)
+        test.assertEqual(stdout.count(b"Opening Group File Name: "), groups)
+        test.assertTrue(stdout.endswith(SUCCESS))
+    return verify
+
+
+def random_list(seed: int, size: int, alphabet: bytes) -> bytes:
+    chooser = random.Random(seed)
+    return bytes(chooser.choice(alphabet) for _ in range(size))
+
+
+ALL_BYTES = bytes(range(256))
+NO_END_MARK = bytes(b for b in range(256) if b != 0x1A)
+MANY_LINES = b"\r\r\n\n\t abcdefghij0123456789\x00\xff\x82"
+RANDOM_LISTS = [random_list(1, 200_000, ALL_BYTES), random_list(2, 200_000, NO_END_MARK),
+                random_list(3, 200_000, MANY_LINES)]
+ENDLESS_LINE = b"Name Endless        Street Endless"
+
+
+def endless_groups():
+    shown, files = b"", {}
+    for number in range(1000):
+        shown += group_lines(b"AB%d" % number, 99)
+        files[f"AB{number}.GRP"] = group_file(99, *[entry(b"Name Endless", b"Street Endless")] * 99)
+    return shown, files
+
+
+ENDLESS = endless_groups()
+ONE_MIB = 1 << 20
 
 
 THIRTY = [b"Anders, Birgit      Harbour Rd", b"Baptiste, Camille   Rue Lilas ",
@@ -355,7 +436,7 @@ CASES = [
          added=numbered_groups(1)[1]),
     Case("the disk fills up in the middle of a group",
          stdin=b"\nab\n" + numbered_list(990),
-         tmpfs_kib=64,
+         tmpfs="size=64k",
          stdout=b"",
          stderr=b"Runtime error 101 at 0002:0001.\r\n",
          status=101,
@@ -368,6 +449,82 @@ CASES = [
          b"Reading for AB0\r\n 1\r\r\n\r\nProblem 1099: Writing Group Header",
          status=1,
          added={"AB0.GRP": ("link to", "/dev/full")}),
+    Case("a read-only file system",
+         stdin=b"\nab\n" + numbered_list(1),
+         tmpfs="ro,size=64k",
+         stdout=dialogue(b"", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"\r\nProblem  150: Opening Group file AB0.GRP",
+         status=1),
+    Case("a file-size limit reached in the middle of a group",
+         before={"list.txt": numbered_list(150)},
+         file_size_limit=5000,
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(99),
+         stderr=b"Runtime error 101 at 0002:0001.\r\n",
+         status=101,
+         added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
+    Case("answers of a mebibyte are cut",
+         stdin=b"a" * ONE_MIB + b"\n" + b"b" * ONE_MIB + b"\n",
+         stdout=dialogue(b"a" * ONE_MIB, b"b" * ONE_MIB)
+         + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
+         status=1),
+    Case("answers with control and high bytes",
+         before={"\udcff\x1a": numbered_list(1)},
+         stdin=b"\xff\x1a\n\x01\xff\x00x\n",
+         stdout=dialogue(b"\xff\x1a", b"\x01\xff\x00x")
+         + b"\r\nProblem 1101: Group ID contains a path character.",
+         status=1),
+    Case("a group file named with control and high bytes",
+         before={"\udcff\x1a": numbered_list(1)},
+         stdin=b"\xff\x1a\n\x01\xff\x84\n",
+         stdout=dialogue(b"\xff\x1a", b"\x01\xff\x84") + numbered_groups(1, b"\x01\xff\x8e")[0]
+         + SUCCESS,
+         status=0,
+         added=numbered_groups(1, b"\x01\xff\x8e")[1]),
+    Case("a CR alone does not end an answer",
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\rab\n",
+         stdout=dialogue(b"list.txt\rab", b"") + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
+         status=1),
+    Case("answers without a final line end",
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\nab",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1)[1]),
+    Case("a list of random bytes",
+         before={"list.txt": RANDOM_LISTS[0]},
+         stdin=b"list.txt\nab\n",
+         stdout=b"", status=0, verify=verify_structure(RANDOM_LISTS[0])),
+    Case("a list of random bytes without Ctrl-Z",
+         before={"list.txt": RANDOM_LISTS[1]},
+         stdin=b"list.txt\nab\n",
+         stdout=b"", status=0, verify=verify_structure(RANDOM_LISTS[1])),
+    Case("a list of random short lines",
+         before={"list.txt": RANDOM_LISTS[2]},
+         stdin=b"list.txt\nab\n",
+         stdout=b"", status=0, verify=verify_structure(RANDOM_LISTS[2])),
+    Case("an endless list on standard input stops at the group limit",
+         stdin_command=["sh", "-c", "printf '\\nab\\n'; exec yes \"$0\"",
+                        ENDLESS_LINE.decode() + "\r"],
+         stdin=b"",
+         stdout=dialogue(b"", b"ab") + ENDLESS[0]
+         + b"\r\nProblem 1100: Input has more than 99000 lines.",
+         status=1,
+         added=ENDLESS[1]),
+    Case("a list that is a FIFO",
+         prepare=fifo_fed_with("list.fifo", numbered_list(100)),
+         stdin=b"list.fifo\nab\n",
+         stdout=dialogue(b"list.fifo", b"ab") + ONE_HUNDRED[0] + SUCCESS,
+         status=0,
+         added={"list.fifo": ("fifo",), **ONE_HUNDRED[1]}),
+    Case("a symlink loop as the list",
+         prepare=symlink_loop("loop"),
+         stdin=b"loop\nab\n",
+         stdout=dialogue(b"loop", b"ab") + b"\r\nDos Error  3, while Opening Ascii File.\r\n",
+         status=1,
+         added={"loop": ("link to", "loop")}),
     Case("a Group ID with a NUL",
          before={"list.txt": b""},
          stdin=b"list.txt\na\x00b\n",
@@ -388,6 +545,9 @@ def snapshot(folder: str) -> Dict[str, object]:
             if os.path.islink(path):
                 found[os.path.relpath(path, folder)] = ("link to", os.readlink(path))
                 continue
+            if stat.S_ISFIFO(os.stat(path).st_mode):
+                found[os.path.relpath(path, folder)] = ("fifo",)
+                continue
             os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
             with open(path, "rb") as f:
                 found[os.path.relpath(path, folder)] = f.read()
@@ -401,6 +561,27 @@ def nobody_can_run_binary() -> bool:
     return probe.returncode == 0
 
 
+def assert_same_bytes(test: unittest.TestCase, actual: bytes, expected: bytes, what: str) -> None:
+    """Names the first byte that differs; a full diff of megabytes helps nobody."""
+    if actual == expected:
+        return
+    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e),
+              min(len(actual), len(expected)))
+    test.fail(f"{what}: {len(actual)} bytes where {len(expected)} were expected, first "
+              f"difference at offset {at}: {actual[max(0, at - 40):at + 40]!r} instead of "
+              f"{expected[max(0, at - 40):at + 40]!r}")
+
+
+def assert_same_files(test: unittest.TestCase, actual: Dict[str, object],
+                      expected: Dict[str, object]) -> None:
+    test.assertEqual(sorted(actual), sorted(expected), "names of the files left in the folder")
+    for name, content in expected.items():
+        if isinstance(content, bytes) and isinstance(actual[name], bytes):
+            assert_same_bytes(test, actual[name], content, name)
+        else:
+            test.assertEqual(actual[name], content, name)
+
+
 def run_case(test: unittest.TestCase, case: Case) -> None:
     command = [BINARY]
     if case.as_nobody and os.geteuid() == 0:
@@ -410,16 +591,17 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
     folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
     mounted = False
     try:
-        if case.tmpfs_kib:
+        if case.tmpfs:
             if os.geteuid() != 0:
                 test.skipTest("mounting a small file system needs root")
-            mount = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={case.tmpfs_kib}k",
-                                    "tmpfs", folder], capture_output=True)
+            mount = subprocess.run(["mount", "-t", "tmpfs", "-o", case.tmpfs, "tmpfs", folder],
+                                   capture_output=True)
             if mount.returncode != 0:
                 test.skipTest("cannot mount a small file system here: "
                               + mount.stderr.decode(errors="replace").strip())
             mounted = True
-        os.chmod(folder, 0o777)
+        if not (case.tmpfs and "ro" in case.tmpfs.split(",")):
+            os.chmod(folder, 0o777)
         for name, content in case.before.items():
             path = os.path.join(folder, name)
             if content is FOLDER:
@@ -429,29 +611,44 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
                     f.write(content)
         if case.prepare:
             case.prepare(folder)
+        def in_child() -> None:
+            if case.stdin_closed:
+                os.close(0)
+            if case.file_size_limit:
+                resource.setrlimit(resource.RLIMIT_FSIZE,
+                                   (case.file_size_limit, case.file_size_limit))
+
         stdout_file = open(case.stdout_to, "wb") if case.stdout_to else None
+        feeder = (subprocess.Popen(case.stdin_command, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE)
+                  if case.stdin_command else None)
         try:
             result = subprocess.run(
-                command, cwd=folder, input=case.stdin,
+                command, cwd=folder,
+                input=None if feeder else case.stdin,
+                stdin=feeder.stdout if feeder else None,
                 stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
-                preexec_fn=(lambda: os.close(0)) if case.stdin_closed else None,
-                timeout=120)
+                preexec_fn=in_child, timeout=300)
         finally:
             if stdout_file:
                 stdout_file.close()
+            if feeder:
+                feeder.stdout.close()
+                feeder.kill()
+                feeder.wait()
         expected_files = dict(case.before)
         for name, content in case.added.items():
             if content is None:
                 expected_files.pop(name, None)
             else:
                 expected_files[name] = content
-        test.assertEqual(result.stderr, case.stderr, "standard error")
+        assert_same_bytes(test, result.stderr, case.stderr, "standard error")
         test.assertEqual(result.returncode, case.status, "exit status")
         if case.verify:
             case.verify(test, result.stdout, snapshot(folder))
         else:
-            test.assertEqual(result.stdout or b"", case.stdout, "standard output")
-            test.assertEqual(snapshot(folder), expected_files, "files left in the folder")
+            assert_same_bytes(test, result.stdout or b"", case.stdout, "standard output")
+            assert_same_files(test, snapshot(folder), expected_files)
     finally:
         if mounted:
             subprocess.run(["umount", folder], check=False)

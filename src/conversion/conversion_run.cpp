@@ -6,10 +6,8 @@
 namespace asc2grp {
 namespace {
 
-// The identifier becomes part of a file name: a "/" would put group files in another
-// folder, and a NUL would cut the name short.
 void RefuseUnsafeGroupId(Console& console, const GroupId& group_id) {
-  if (group_id.View().find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+  if (!IsSafeGroupId(group_id)) {
     ReportAndStop(console, "Group ID contains a path character.", GroupIdRejected);
   }
 }
@@ -23,6 +21,10 @@ void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
 }
 
 }  // namespace
+
+bool IsSafeGroupId(const GroupId& group_id) {
+  return group_id.View().find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
 
 InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input) {
   if (name.empty()) return console.typed;

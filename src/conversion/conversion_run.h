@@ -13,6 +13,10 @@ namespace asc2grp {
 using AsciiInputName = BoundedText<12>;
 using GroupId = BoundedText<5>;
 
+// False when the identifier holds a "/" or a NUL: as part of a file name it would put
+// group files in another folder, or cut the name short.
+[[nodiscard]] bool IsSafeGroupId(const GroupId& group_id);
+
 // One whole run: the two prompts, the conversion of the list, the success message, and
 // the exit with status 0. Every failure ends the process in one of the two stops.
 [[noreturn]] void ConversionRun(Platform& platform);

@@ -25,14 +25,23 @@ void FakePlatform::ShortWriteAt(std::size_t call, FakeOperation operation) {
   short_write_ = true;
 }
 
-bool FakePlatform::IsFailingCall(FakeOperation operation) {
+bool FakePlatform::IsFailingCall(FakeOperation operation, std::string_view target) {
   ++calls;
+  call_log.push_back({operation, std::string(target)});
   if (failing_operation_ != FakeOperation::Any && failing_operation_ != operation) return false;
   return ++calls_of_failing_kind_ == failing_call_;
 }
 
+std::string FakePlatform::TargetName(FileHandle file) const {
+  if (file == StandardInput) return "<stdin>";
+  if (file == StandardOutput) return "<stdout>";
+  if (file == StandardError) return "<stderr>";
+  auto open = open_files_.find(file);
+  return open == open_files_.end() ? "<closed>" : open->second.name;
+}
+
 OpenResult FakePlatform::OpenForReading(std::string_view name) {
-  if (IsFailingCall(FakeOperation::Open) && !short_write_) {
+  if (IsFailingCall(FakeOperation::Open, name) && !short_write_) {
     return {-1, DosErrorFromErrno(failing_error_, IoDirection::Reading)};
   }
   std::string key(name);
@@ -51,7 +60,7 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
 }
 
 OpenResult FakePlatform::CreateTruncated(std::string_view name) {
-  if (IsFailingCall(FakeOperation::Create) && !short_write_) {
+  if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
     return {-1, DosErrorFromErrno(failing_error_, IoDirection::Writing)};
   }
   std::string key(name);
@@ -66,7 +75,7 @@ OpenResult FakePlatform::CreateTruncated(std::string_view name) {
 }
 
 IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
-  if (IsFailingCall(FakeOperation::Read) && !short_write_) {
+  if (IsFailingCall(FakeOperation::Read, TargetName(file)) && !short_write_) {
     return {0, DosErrorFromErrno(failing_error_, IoDirection::Reading)};
   }
   const std::string* source = nullptr;
@@ -87,7 +96,7 @@ IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
 }
 
 IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
-  bool failing = IsFailingCall(FakeOperation::Write);
+  bool failing = IsFailingCall(FakeOperation::Write, TargetName(file));
   if (failing && !short_write_) return {0, DosErrorFromErrno(failing_error_, IoDirection::Writing)};
   std::size_t stored = failing ? bytes.size() / 2 : bytes.size();
   std::string* target = nullptr;
@@ -108,7 +117,7 @@ IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
 }
 
 ErrorCode FakePlatform::Close(FileHandle file) {
-  if (IsFailingCall(FakeOperation::Close) && !short_write_) {
+  if (IsFailingCall(FakeOperation::Close, TargetName(file)) && !short_write_) {
     open_files_.erase(file);
     return DosErrorFromErrno(failing_error_, IoDirection::Writing);
   }
@@ -170,6 +179,13 @@ FakeOutcome RunToExit(FakePlatform& platform, const std::function<void(FakePlatf
       PutRecord(report, std::to_string(status));
       PutRecord(report, ended.standard_output);
       PutRecord(report, ended.standard_error);
+      std::string log;
+      for (const FakeCall& call : ended.call_log) {
+        log += static_cast<char>('0' + static_cast<int>(call.operation));
+        log += call.target;
+        log += '\n';
+      }
+      PutRecord(report, log);
       for (const auto& [name, content] : ended.files) {
         PutRecord(report, name);
         PutRecord(report, content);
@@ -197,10 +213,16 @@ FakeOutcome RunToExit(FakePlatform& platform, const std::function<void(FakePlatf
 
   FakeOutcome outcome;
   std::string_view in = report;
-  std::string status;
+  std::string status, log;
   if (TakeRecord(in, status) && TakeRecord(in, outcome.standard_output) &&
-      TakeRecord(in, outcome.standard_error)) {
+      TakeRecord(in, outcome.standard_error) && TakeRecord(in, log)) {
     outcome.exited = true;
+    for (std::string_view rest = log; !rest.empty();) {
+      std::size_t end = rest.find('\n');
+      outcome.call_log.push_back(
+          {static_cast<FakeOperation>(rest[0] - '0'), std::string(rest.substr(1, end - 1))});
+      rest.remove_prefix(end + 1);
+    }
     outcome.status = std::atoi(status.c_str());
     std::string name, content;
     while (TakeRecord(in, name) && TakeRecord(in, content)) outcome.files[name] = content;

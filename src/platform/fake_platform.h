@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -12,6 +13,14 @@ namespace asc2grp {
 
 // The operations a fault can be aimed at.
 enum class FakeOperation { Any, Open, Create, Read, Write, Close };
+
+// One operation the program made: what it was and the name of the file it was made on
+// ("<stdin>", "<stdout>" and "<stderr>" for the standard streams).
+struct FakeCall {
+  FakeOperation operation;
+  std::string target;
+  bool operator==(const FakeCall&) const = default;
+};
 
 // An in-memory platform for tests, benchmarks and the fuzz target: files are strings,
 // the standard streams are strings, and any numbered call can be made to fail.
@@ -29,7 +38,8 @@ class FakePlatform final : public Platform {
   // What the program did.
   std::string standard_output;
   std::string standard_error;
-  std::size_t calls = 0;  // opens, creates, reads, writes and closes made so far
+  std::size_t calls = 0;           // opens, creates, reads, writes and closes made so far
+  std::vector<FakeCall> call_log;  // each of them, in order
   std::size_t writes_to_standard_output = 0;
 
   // Called by Exit before the process ends, with the status.
@@ -60,8 +70,9 @@ class FakePlatform final : public Platform {
     bool writable = false;
   };
 
-  // Counts the call; tells whether it is the one to fail.
-  bool IsFailingCall(FakeOperation operation);
+  // Counts and logs the call; tells whether it is the one to fail.
+  bool IsFailingCall(FakeOperation operation, std::string_view target);
+  std::string TargetName(FileHandle file) const;
 
   FakeOperation failing_operation_ = FakeOperation::Any;
   std::size_t calls_of_failing_kind_ = 0;
@@ -80,6 +91,7 @@ struct FakeOutcome {
   std::string standard_output;
   std::string standard_error;
   std::map<std::string, std::string> files;
+  std::vector<FakeCall> call_log;
 };
 
 // Runs `body` against `platform` in a child process, so that the program's stops end
