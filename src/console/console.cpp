@@ -41,6 +41,16 @@ void WriteText(Console& console, std::string_view text) {
   }
 }
 
+namespace {
+
+// Makes room for `length` more bytes in the buffer, writing it out when it is too full.
+char* Reserve(Console& console, std::size_t length) {
+  if (console.pending.size() - console.pending_length < length) FlushConsole(console);
+  return console.pending.data() + console.pending_length;
+}
+
+}  // namespace
+
 void WriteNumber(Console& console, std::int32_t value, std::size_t width) {
   // Ten digits, a sign and the widest field any caller asks for.
   std::array<char, 16> field;
@@ -63,7 +73,8 @@ void WriteLineEnd(Console& console) {
 }
 
 void WriteReturn(Console& console) {
-  WriteText(console, "\r");
+  *Reserve(console, 1) = '\r';
+  ++console.pending_length;
   if (console.flush_every_step) FlushConsole(console);
 }
 
@@ -77,7 +88,8 @@ struct TypedLine {
 
   void Take(std::string_view piece) const {
     if (field.Length() < max_length) {
-      field.Append(piece.substr(0, max_length - field.Length()));
+      field.Append(
+          std::string_view(piece.data(), std::min(piece.size(), max_length - field.Length())));
     }
     if (console.echo_typed) WriteText(console, piece);
   }

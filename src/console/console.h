@@ -39,9 +39,36 @@ void WriteNumber(Console& console, std::int32_t value, std::size_t width);
 void WriteLineEnd(Console& console);
 // A lone CR: the next write overwrites the current line, as the progress counters do.
 void WriteReturn(Console& console);
-
 // Writes everything gathered so far. A failed write is a runtime stop.
 void FlushConsole(Console& console);
+
+// " 0", " 1", ..., "99": each count below 100 as WriteNumber shows it in a width of 2.
+inline constexpr std::array<char, 200> CounterDigits = [] {
+  std::array<char, 200> digits{};
+  for (std::size_t count = 0; count < 100; ++count) {
+    digits[2 * count] = count < 10 ? ' ' : static_cast<char>('0' + count / 10);
+    digits[2 * count + 1] = static_cast<char>('0' + count % 10);
+  }
+  return digits;
+}();
+
+// A progress counter: `count` written as WriteNumber does in a width of 2, then
+// WriteReturn, so the next counter overwrites it in place. Written twice for every line
+// of the list, so the usual case is laid down right here.
+inline void WriteCounter(Console& console, std::size_t count) {
+  if (count >= 100 || console.pending.size() - console.pending_length < 3) {
+    WriteNumber(console, static_cast<std::int32_t>(count), 2);
+    WriteReturn(console);
+    return;
+  }
+  char* out = console.pending.data() + console.pending_length;
+  out[0] = CounterDigits[2 * count];
+  out[1] = CounterDigits[2 * count + 1];
+  out[2] = '\r';
+  console.pending_length += 3;
+  if (console.flush_every_step) FlushConsole(console);
+}
+
 // Writes everything gathered so far and empties the buffer, whatever happens; returns
 // the code of a failed write. For the stops, which must not stop again.
 [[nodiscard]] ErrorCode WritePendingOutput(Console& console);

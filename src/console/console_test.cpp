@@ -38,6 +38,14 @@ TEST(WriteNumber, RightAlignsInTheFieldOrWritesTheDigitsAlone) {
   }
 }
 
+TEST(WriteCounter, WritesTheCountInTwoColumnsAndAReturn) {
+  FakePlatform fake;
+  ConsoleOnFake on(fake);
+  for (std::size_t count : {0u, 7u, 10u, 42u, 99u, 100u}) WriteCounter(on.console, count);
+  FlushConsole(on.console);
+  EXPECT_EQ(fake.standard_output, " 0\r 7\r10\r42\r99\r100\r");
+}
+
 TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
   struct Case {
     std::string_view typed;
@@ -126,6 +134,8 @@ TEST(Console, OnATerminalEveryStepIsWrittenAtOnce) {
   EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n") << "a counter goes out with its return";
   WriteReturn(on.console);
   EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r");
+  WriteCounter(on.console, 8);
+  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r 8\r");
 }
 
 TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {

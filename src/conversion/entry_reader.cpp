@@ -8,35 +8,48 @@
 namespace asc2grp {
 namespace {
 
-// True when a byte is ready at `input.next`, reading the next block when needed.
-bool HasNextByte(Console& console, InputBuffer& input) {
-  if (!input.Empty()) return true;
-  if (ErrorCode error = RefillInput(console.platform, input); error != 0) {
-    RuntimeStop(console, error, AsciiInputReadSite);
-  }
-  return !input.Empty();
+void FindEndMark(ListReader& list) {
+  const InputBuffer& input = list.input;
+  const char* block = input.bytes.data();
+  const void* end_mark = std::memchr(block + input.next, EndMark, input.end - input.next);
+  list.limit = end_mark == nullptr
+                   ? input.end
+                   : static_cast<std::size_t>(static_cast<const char*>(end_mark) - block);
 }
 
-// How many of the `length` bytes at `begin` come before the first CR or Ctrl-Z.
-std::size_t LengthBeforeLineStop(const char* begin, std::size_t length) {
-  if (const void* line_end = std::memchr(begin, LineEnd, length); line_end != nullptr) {
-    length = static_cast<std::size_t>(static_cast<const char*>(line_end) - begin);
+}  // namespace
+
+bool HasNextByte(ListReader& list) {
+  InputBuffer& input = list.input;
+  if (input.next < list.limit) return true;
+  if (list.limit < input.end) return false;  // a Ctrl-Z
+  if (ErrorCode error = RefillInput(list.console.platform, input); error != 0) {
+    RuntimeStop(list.console, error, AsciiInputReadSite);
   }
-  if (const void* end_mark = std::memchr(begin, EndMark, length); end_mark != nullptr) {
-    length = static_cast<std::size_t>(static_cast<const char*>(end_mark) - begin);
-  }
-  return length;
+  FindEndMark(list);
+  return input.next < list.limit;
+}
+
+namespace {
+
+// The position of the first CR from `input.next` on in this block, or the limit.
+std::size_t FindLineEnd(const ListReader& list) {
+  const char* block = list.input.bytes.data();
+  const void* line_end =
+      std::memchr(block + list.input.next, LineEnd, list.limit - list.input.next);
+  return line_end == nullptr ? list.limit
+                             : static_cast<std::size_t>(static_cast<const char*>(line_end) - block);
 }
 
 // Takes characters into `column` until it is full, the next one is a CR or a Ctrl-Z,
 // or the input ends. The character that stopped it stays unread.
 template <std::size_t N>
-void ReadColumn(Console& console, InputBuffer& input, BoundedText<N>& column) {
-  while (!column.Full() && HasNextByte(console, input)) {
-    const char* begin = input.bytes.data() + input.next;
-    std::size_t wanted = std::min(input.end - input.next, N - column.Length());
-    std::size_t taken = LengthBeforeLineStop(begin, wanted);
-    column.Append(std::string_view(begin, taken));
+void ReadColumn(ListReader& list, BoundedText<N>& column) {
+  InputBuffer& input = list.input;
+  while (!column.Full() && HasNextByte(list)) {
+    std::size_t wanted = std::min(list.limit - input.next, N - column.Length());
+    std::size_t taken = std::min(FindLineEnd(list) - input.next, wanted);
+    column.Append(std::string_view(input.bytes.data() + input.next, taken));
     input.next += taken;
     if (taken < wanted) return;
   }
@@ -44,34 +57,31 @@ void ReadColumn(Console& console, InputBuffer& input, BoundedText<N>& column) {
 
 // Drops the rest of the line with its CR and an LF right after it. Stops without
 // consuming anything at a Ctrl-Z.
-void SkipRestOfLine(Console& console, InputBuffer& input) {
-  while (HasNextByte(console, input)) {
-    const char* begin = input.bytes.data() + input.next;
-    std::size_t available = input.end - input.next;
-    std::size_t skipped = LengthBeforeLineStop(begin, available);
-    input.next += skipped;
-    if (skipped == available) continue;
-    if (begin[skipped] == EndMark) return;
+void SkipRestOfLine(ListReader& list) {
+  InputBuffer& input = list.input;
+  while (HasNextByte(list)) {
+    input.next = FindLineEnd(list);
+    if (input.next == list.limit) continue;
     ++input.next;  // the CR
-    if (HasNextByte(console, input) && input.bytes[input.next] == LineFeed) ++input.next;
+    if (HasNextByte(list) && input.bytes[input.next] == LineFeed) ++input.next;
     return;
   }
 }
 
 }  // namespace
 
-void ReadEntryLine(Console& console, InputBuffer& input, GroupEntry& entry) {
-  entry.Column1.Clear();
-  entry.Column2.Clear();
-  entry.Column3.Clear();
-  entry.Column4.Clear();
-  ReadColumn(console, input, entry.Column1);
-  ReadColumn(console, input, entry.Column3);
-  SkipRestOfLine(console, input);
+ListReader StartListReader(Console& console, InputBuffer& input) {
+  ListReader list{.console = console, .input = input, .limit = 0};
+  FindEndMark(list);
+  return list;
 }
 
-bool AtEndOfInput(Console& console, InputBuffer& input) {
-  return !HasNextByte(console, input) || input.bytes[input.next] == EndMark;
+void ReadLineAcrossBlocks(ListReader& list, GroupEntry& entry) {
+  entry.Column1.Clear();
+  entry.Column3.Clear();
+  ReadColumn(list, entry.Column1);
+  ReadColumn(list, entry.Column3);
+  SkipRestOfLine(list);
 }
 
 }  // namespace asc2grp

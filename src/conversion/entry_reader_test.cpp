@@ -17,12 +17,13 @@ using namespace std::string_literals;
 std::vector<std::string> ReadAllLines(FakePlatform& fake) {
   InputBuffer typed;
   Console console = StartConsole(fake, typed);
+  ListReader list = StartListReader(console, typed);
   std::vector<std::string> lines;
-  while (!AtEndOfInput(console, typed)) {
+  while (!AtEndOfInput(list)) {
     GroupEntry entry;
     entry.Column2.Append("stale");
     entry.Column4.Append("stale");
-    ReadEntryLine(console, typed, entry);
+    ReadEntryLine(list, entry);
     EXPECT_TRUE(entry.Column2.Empty() && entry.Column4.Empty());
     lines.push_back(std::string(entry.Column1.View()) + "|" + std::string(entry.Column3.View()));
   }

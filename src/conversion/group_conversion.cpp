@@ -11,15 +11,14 @@ namespace asc2grp {
 namespace {
 
 // Reads up to GroupCapacity lines into `table`, showing the count of lines read.
-void ReadGroup(Console& console, InputBuffer& ascii_input, EntryTable& table) {
+void ReadGroup(Console& console, ListReader& list, EntryTable& table) {
   table.count = 0;
   bool at_end = false;
   while (table.count < GroupCapacity && !at_end) {
-    ReadEntryLine(console, ascii_input, table.entries[table.count]);
+    ReadEntryLine(list, table.entries[table.count]);
     ++table.count;
-    at_end = AtEndOfInput(console, ascii_input);
-    WriteNumber(console, static_cast<std::int32_t>(table.count), 2);
-    WriteReturn(console);
+    at_end = AtEndOfInput(list);
+    WriteCounter(console, table.count);
   }
 }
 
@@ -41,18 +40,18 @@ void WriteGroupLine(Console& console, std::string_view lead, const GroupId& show
 }  // namespace
 
 GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_number) {
-  // Three digits and the sign: the caller keeps group numbers within 0 to 999.
-  std::array<char, 4> digits;
+  // The caller keeps group numbers within 0 to 999: three digits at most.
+  std::array<char, 3> digits;
   std::size_t start = digits.size();
   unsigned number = static_cast<unsigned>(std::clamp<GroupNumber>(group_number, 0, 999));
   do {
     digits[--start] = static_cast<char>('0' + number % 10);
     number /= 10;
   } while (number != 0);
-  BoundedText<255> name(group_id.View());
+  GroupFileName name(group_id.View());
   name.Append(std::string_view(digits.data() + start, digits.size() - start));
   name.Append(".GRP");
-  return GroupFileName(UpperText(name).View());
+  return UpperText(name);
 }
 
 FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber group_number) {
@@ -71,26 +70,27 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
 
 void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input) {
   const GroupId shown_id = UpperText(group_id);
+  ListReader list = StartListReader(console, ascii_input);
   EntryTable table;
-  for (GroupNumber group_number = 0; !AtEndOfInput(console, ascii_input); ++group_number) {
+  GroupFileWriter writer(console);
+  for (GroupNumber group_number = 0; !AtEndOfInput(list); ++group_number) {
     // A fourth digit would be cut from the name and overwrite an earlier group's file.
     if (group_number > LastGroupNumber) {
       ReportAndStop(console, "Input has more than 99000 lines.", GroupLimitExceeded);
     }
     FileHandle file = OpenGroupFile(console, group_id, group_number);
     WriteGroupLine(console, "Reading for ", shown_id, group_number);
-    ReadGroup(console, ascii_input, table);
+    ReadGroup(console, list, table);
     WriteLineEnd(console);
 
     if (!WriteGroupHeader(console.platform, file, CountWritableEntries(table))) {
       ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
     }
     WriteGroupLine(console, "Writing ", shown_id, group_number);
-    GroupFileWriter writer = StartGroupFileWriter(console, file);
+    writer.file = file;
     for (std::size_t position = 1; position <= table.count; ++position) {
       WriteGroupEntry(writer, table.entries[position - 1]);
-      WriteNumber(console, static_cast<std::int32_t>(position), 2);
-      WriteReturn(console);
+      WriteCounter(console, position);
     }
     FlushGroupEntries(writer);
     if (ErrorCode error = console.platform.Close(file); error != 0) {

@@ -1,6 +1,7 @@
 #include "groupfile/group_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "conversion/fatal_stops.h"
 #include "text/text_helpers.h"
@@ -8,11 +9,32 @@
 namespace asc2grp {
 namespace {
 
+// An entry whose columns are all blank: each column padded to its width and followed by
+// its NUL, then the mark and the four NULs.
+constexpr std::array<char, GroupEntrySize> BlankEntry = [] {
+  std::array<char, GroupEntrySize> entry{};
+  std::fill_n(entry.begin() + Column1Offset, Column1Width, ' ');
+  std::fill_n(entry.begin() + Column2Offset, Column2Width, ' ');
+  std::fill_n(entry.begin() + Column3Offset, Column3Width, ' ');
+  std::fill_n(entry.begin() + Column4Offset, Column4Width, ' ');
+  entry[EntryMarkOffset] = EntryMark;
+  return entry;
+}();
+
+// Lays the trimmed column over its field's blanks: what stands there is the column padded
+// with blanks to its width. No column is longer than its width.
 template <std::size_t Width>
 void LayOutColumn(const BoundedText<Width>& column, char* field) {
-  BoundedText<Width> padded = PadBlanks(TrimBlanks(column), Width);
-  std::copy_n(padded.View().data(), Width, field);
-  field[Width] = '\0';
+  std::string_view kept = TrimBlanks(column.View());
+  if (!kept.empty()) std::memcpy(field, kept.data(), kept.size());
+}
+
+inline void LayOutEntryAt(const GroupEntry& entry, char* out) {
+  std::memcpy(out, BlankEntry.data(), GroupEntrySize);
+  LayOutColumn(entry.Column1, out + Column1Offset);
+  LayOutColumn(entry.Column2, out + Column2Offset);
+  LayOutColumn(entry.Column3, out + Column3Offset);
+  LayOutColumn(entry.Column4, out + Column4Offset);
 }
 
 }  // namespace
@@ -26,23 +48,13 @@ bool WriteGroupHeader(Platform& platform, FileHandle file, std::uint16_t count) 
 }
 
 void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> out) {
-  LayOutColumn(entry.Column1, out.data() + Column1Offset);
-  LayOutColumn(entry.Column2, out.data() + Column2Offset);
-  LayOutColumn(entry.Column3, out.data() + Column3Offset);
-  LayOutColumn(entry.Column4, out.data() + Column4Offset);
-  out[EntryMarkOffset] = EntryMark;
-  std::fill_n(out.data() + EntryMarkOffset + 1, EntryTrailerSize, '\0');
-}
-
-GroupFileWriter StartGroupFileWriter(Console& console, FileHandle file) {
-  return GroupFileWriter{.console = console, .file = file, .pending_length = 0, .pending = {}};
+  LayOutEntryAt(entry, out.data());
 }
 
 void WriteGroupEntry(GroupFileWriter& writer, const GroupEntry& entry) {
   if (!IsWritableEntry(entry)) return;
   if (writer.pending.size() - writer.pending_length < GroupEntrySize) FlushGroupEntries(writer);
-  LayOutGroupEntry(entry, std::span<char, GroupEntrySize>(
-                              writer.pending.data() + writer.pending_length, GroupEntrySize));
+  LayOutEntryAt(entry, writer.pending.data() + writer.pending_length);
   writer.pending_length += GroupEntrySize;
 }
 

@@ -27,16 +27,18 @@ namespace asc2grp {
 // followed by a NUL, then the mark "J" and four NULs. Characters are copied as they are.
 void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> out);
 
-// One group file's entries on their way to it. A whole group fits, so its entries go
-// out in one write.
+// A group file's entries on their way to it. A whole group fits, so its entries go out
+// in one write. Reused for every group: set `file` to the group file being written.
 struct GroupFileWriter {
+  // The buffer is only ever read up to pending_length, so it is left as it is.
+  explicit GroupFileWriter(Console& writes_stops_to, FileHandle group_file = -1)
+      : console(writes_stops_to), file(group_file) {}
+
   Console& console;
   FileHandle file;
   std::size_t pending_length = 0;
   std::array<char, GroupCapacity * GroupEntrySize> pending;
 };
-
-[[nodiscard]] GroupFileWriter StartGroupFileWriter(Console& console, FileHandle file);
 
 // Adds `entry` to the file when it is writable (IsWritableEntry); otherwise adds nothing.
 // A failed write is a runtime stop.

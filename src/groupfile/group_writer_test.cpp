@@ -104,7 +104,7 @@ class GroupFileWriterTest : public testing::Test {
   GroupFileWriterTest() : console_(StartConsole(fake_, typed_)) {}
 
   GroupFileWriter StartWriter() {
-    return StartGroupFileWriter(console_, fake_.CreateTruncated("AB0.GRP").file);
+    return GroupFileWriter(console_, fake_.CreateTruncated("AB0.GRP").file);
   }
 
   FakePlatform fake_;
@@ -146,8 +146,7 @@ TEST(WriteGroupEntry, AShortWriteIsARuntimeStopThatKeepsTheStoredBytes) {
     FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
       InputBuffer typed;
       Console console = StartConsole(platform, typed);
-      GroupFileWriter writer =
-          StartGroupFileWriter(console, platform.CreateTruncated("AB0.GRP").file);
+      GroupFileWriter writer(console, platform.CreateTruncated("AB0.GRP").file);
       WriteGroupEntry(writer, MakeEntry("first", "1"));
       WriteGroupEntry(writer, MakeEntry("second", "2"));
       FlushGroupEntries(writer);

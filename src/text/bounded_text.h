@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace asc2grp {
@@ -19,22 +20,29 @@ class BoundedText {
   static constexpr std::size_t Capacity = N;
 
   constexpr BoundedText() = default;
-  constexpr explicit BoundedText(std::string_view text) { Append(text); }
+  explicit BoundedText(std::string_view text) { Assign(text); }
+
+  // Replaces the text by the first N characters of `text`.
+  void Assign(std::string_view text) {
+    // A text filled whole, as a full column of the list is, is a copy of a known size.
+    if (text.size() >= N) {
+      std::memcpy(chars_.data(), text.data(), N);
+      length_ = N;
+    } else {
+      std::memcpy(chars_.data(), text.data(), text.size());
+      length_ = static_cast<std::uint8_t>(text.size());
+    }
+  }
 
   // Keeps the first characters of `text` that still fit; the rest is dropped.
-  constexpr void Append(std::string_view text) {
+  void Append(std::string_view text) {
     std::size_t taken = std::min(text.size(), N - length_);
-    std::copy_n(text.data(), taken, chars_.data() + length_);
+    if (taken != 0) std::memcpy(chars_.data() + length_, text.data(), taken);
     length_ = static_cast<std::uint8_t>(length_ + taken);
   }
 
   constexpr void Append(char c) {
     if (length_ < N) chars_[length_++] = c;
-  }
-
-  // Shortens the text to its first `length` characters; a longer length changes nothing.
-  constexpr void Truncate(std::size_t length) {
-    if (length < length_) length_ = static_cast<std::uint8_t>(length);
   }
 
   constexpr void Clear() { length_ = 0; }

@@ -19,7 +19,17 @@ TEST(TrimBlanks, DropsBlanksAndControlsAtBothEnds) {
                  {" \x01 a  b \x1f", "a  b"},
                  {std::string_view("\0x\0", 3), "x"},
                  {"\x7f", "\x7f"},
-                 {"\x81\xff ", "\x81\xff"}}) {
+                 {"\x81\xff ", "\x81\xff"},
+                 // Long runs of blanks are counted eight at a time; controls among them
+                 // and a word boundary anywhere must not matter.
+                 {"12345678", "12345678"},
+                 {"        z", "z"},
+                 {"abc                    ", "abc"},
+                 {"a\t        ", "a"},
+                 {"x       \x01        ", "x"},
+                 {"ab  cd                ", "ab  cd"},
+                 {"               \x82", "\x82"},
+                 {"                        ", ""}}) {
     EXPECT_EQ(TrimBlanks(BoundedText<255>(c.in)).View(), c.out) << c.in;
   }
 }
