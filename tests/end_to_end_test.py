@@ -101,6 +101,7 @@ class Case:
     tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
     file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
     stdin_command: Optional[List[str]] = None  # a command whose output is standard input
+    arguments: List[str] = dataclasses.field(default_factory=list)
     # Checks what a run left where the exact bytes depend on the machine; replaces the
     # comparisons of standard output and of the files.
     verify: Optional[Callable[[unittest.TestCase, bytes, Dict[str, object]], None]] = None
@@ -525,6 +526,30 @@ CASES = [
          stdout=dialogue(b"loop", b"ab") + b"\r\nDos Error  3, while Opening Ascii File.\r\n",
          status=1,
          added={"loop": ("link to", "loop")}),
+    Case("an unknown argument touches no file",
+         arguments=["--frobnicate"],
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\nab\n",
+         stdout=b"",
+         stderr=b"asc2grp: unknown argument '--frobnicate'; see 'asc2grp --help'\n",
+         status=2),
+    Case("a second argument is refused too",
+         arguments=["--version", "extra"],
+         stdin=b"",
+         stdout=b"",
+         stderr=b"asc2grp: unknown argument 'extra'; see 'asc2grp --help'\n",
+         status=2),
+    Case("the version",
+         arguments=["--version"],
+         stdin=b"",
+         stdout=b"asc2grp 1.0.0\n",
+         status=0),
+    Case("help that cannot be written",
+         arguments=["--help"],
+         stdin=b"",
+         stdout_to="/dev/full",
+         stdout=b"",
+         status=1),
     Case("a Group ID with a NUL",
          before={"list.txt": b""},
          stdin=b"list.txt\na\x00b\n",
@@ -583,7 +608,7 @@ def assert_same_files(test: unittest.TestCase, actual: Dict[str, object],
 
 
 def run_case(test: unittest.TestCase, case: Case) -> None:
-    command = [BINARY]
+    command = [BINARY, *case.arguments]
     if case.as_nobody and os.geteuid() == 0:
         if shutil.which("setpriv") is None or not nobody_can_run_binary():
             test.skipTest("cannot run the binary as an unprivileged user here")

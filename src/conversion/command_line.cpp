@@ -1,0 +1,51 @@
+#include "conversion/command_line.h"
+
+#include <string_view>
+
+#include "conversion/conversion_run.h"
+
+namespace asc2grp {
+namespace {
+
+constexpr std::string_view HelpText =
+    "Usage: asc2grp\n"
+    "       asc2grp --help | --version\n"
+    "\n"
+    "Converts a list kept as DOS text into group files of at most 99 entries, in the\n"
+    "current folder, named after a group identifier: AB0.GRP, AB1.GRP, ... for ab.\n"
+    "\n"
+    "It asks two questions, to be typed or given on standard input:\n"
+    "  ASCII input file name        the list (up to 12 characters; empty: the list\n"
+    "                               follows the answers on standard input)\n"
+    "  Group ID [up to 5 letters]   upper-cased in the names of the group files\n"
+    "\n"
+    "For scripts, pipe the answers:\n"
+    "  printf 'list.txt\\nab\\n' | asc2grp\n"
+    "\n"
+    "Exit status: 0 converted; 1 a report on the console says what failed; 2 a wrong\n"
+    "argument; any other, a runtime stop named on standard error.\n"
+    "See asc2grp(1) and grpview(1).\n";
+
+constexpr std::string_view VersionText = "asc2grp " ASC2GRP_VERSION "\n";
+
+[[noreturn]] void Print(Platform& platform, std::string_view text) {
+  bool written = platform.Write(StandardOutput, {text.data(), text.size()}).error == 0;
+  platform.Exit(written ? 0 : 1);
+}
+
+}  // namespace
+
+void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments) {
+  if (arguments.empty()) ConversionRun(platform);
+  if (arguments.size() == 1 && arguments[0] == "--help") Print(platform, HelpText);
+  if (arguments.size() == 1 && arguments[0] == "--version") Print(platform, VersionText);
+  std::string_view refused =
+      arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
+  for (std::string_view piece : {std::string_view("asc2grp: unknown argument '"), refused,
+                                 std::string_view("'; see 'asc2grp --help'\n")}) {
+    (void)platform.Write(StandardError, {piece.data(), piece.size()});
+  }
+  platform.Exit(UsageErrorStatus);
+}
+
+}  // namespace asc2grp

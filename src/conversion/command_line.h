@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+constexpr int UsageErrorStatus = 2;
+
+// The program's start: with no arguments the dialogue runs as always; "--help" and
+// "--version" print to standard output and exit 0 (1 when standard output cannot take
+// it); any other argument is named on standard error and exits 2, touching no file.
+[[noreturn]] void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments);
+
+}  // namespace asc2grp

@@ -1,0 +1,213 @@
+#include "grpview/group_view.h"
+
+#include <array>
+#include <cstdio>
+
+#include "text/code_page_437.h"
+#include "text/text_helpers.h"
+
+namespace asc2grp {
+namespace {
+
+GroupFileCheck Fault(std::size_t offset, std::string_view what) {
+  GroupFileCheck check;
+  check.offset = offset;
+  check.fault.Assign(what);
+  return check;
+}
+
+// The bytes an entry must hold where its layout has no text.
+struct FixedByte {
+  std::size_t offset;
+  char value;
+  std::string_view name;
+};
+constexpr std::array<FixedByte, 9> FixedBytes = {{
+    {Column2Offset - 1, '\0', "the NUL after column 1"},
+    {Column3Offset - 1, '\0', "the NUL after column 2"},
+    {Column4Offset - 1, '\0', "the NUL after column 3"},
+    {EntryMarkOffset - 1, '\0', "the NUL after column 4"},
+    {EntryMarkOffset, EntryMark, "the mark J"},
+    {EntryMarkOffset + 1, '\0', "a NUL after the mark"},
+    {EntryMarkOffset + 2, '\0', "a NUL after the mark"},
+    {EntryMarkOffset + 3, '\0', "a NUL after the mark"},
+    {EntryMarkOffset + 4, '\0', "a NUL after the mark"},
+}};
+
+void WriteShown(Console& out, std::string_view text, bool raw) {
+  if (raw) {
+    WriteText(out, text);
+    return;
+  }
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      std::array<char, 5> escaped;
+      std::snprintf(escaped.data(), escaped.size(), "\\x%02X", code);
+      WriteText(out, {escaped.data(), 4});
+    } else {
+      WriteText(out, Utf8OfCodePage437(c));
+    }
+  }
+}
+
+// Writes `text` shown and filled up with blanks to `width` characters on the screen.
+void WriteShownPadded(Console& out, std::string_view text, std::size_t width, bool raw) {
+  WriteShown(out, text, raw);
+  std::size_t shown = 0;
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    shown += !raw && (code < 0x20 || code == 0x7F) ? 4 : 1;
+  }
+  for (; shown < width; ++shown) WriteText(out, " ");
+}
+
+void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
+  WriteText(out, "\"");
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      const char escaped[2] = {'\\', c};
+      WriteText(out, {escaped, 2});
+    } else if (code < 0x20 || code == 0x7F) {
+      std::array<char, 7> escaped;
+      std::snprintf(escaped.data(), escaped.size(), "\\u%04X", code);
+      WriteText(out, {escaped.data(), 6});
+    } else if (code_page_437) {
+      WriteText(out, Utf8OfCodePage437(c));
+    } else {
+      WriteText(out, {&c, 1});
+    }
+  }
+  WriteText(out, "\"");
+}
+
+}  // namespace
+
+GroupFileCheck CheckGroupFile(std::span<const char> bytes, std::size_t size) {
+  if (size < GroupHeaderSize) return Fault(size, "the file ends before its 2-byte header");
+  std::size_t count = static_cast<unsigned char>(bytes[0]) |
+                      static_cast<std::size_t>(static_cast<unsigned char>(bytes[1])) << 8;
+  if (count > GroupCapacity) return Fault(0, "the header counts more than 99 entries");
+  for (std::size_t index = 0; index < count; ++index) {
+    std::size_t start = GroupFileSize(index);
+    if (size < start + GroupEntrySize) {
+      return Fault(size, "the file ends inside an entry the header counts");
+    }
+    for (const FixedByte& fixed : FixedBytes) {
+      if (bytes[start + fixed.offset] != fixed.value) {
+        BoundedText<120> what("expected ");
+        what.Append(fixed.name);
+        return Fault(start + fixed.offset, what.View());
+      }
+    }
+  }
+  if (size > GroupFileSize(count)) {
+    return Fault(GroupFileSize(count), "bytes follow the last entry the header counts");
+  }
+  GroupFileCheck check;
+  check.valid = true;
+  check.count = count;
+  return check;
+}
+
+StoredEntry EntryOf(std::span<const char> file, std::size_t index) {
+  const char* entry = file.data() + GroupFileSize(index);
+  return {{entry + Column1Offset, Column1Width},
+          {entry + Column2Offset, Column2Width},
+          {entry + Column3Offset, Column3Width},
+          {entry + Column4Offset, Column4Width}};
+}
+
+void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
+               bool raw) {
+  WriteShown(out, name, raw);
+  WriteText(out, count == 1 ? ": 1 entry\n" : ": ");
+  if (count != 1) {
+    WriteNumber(out, static_cast<std::int32_t>(count), 0);
+    WriteText(out, " entries\n");
+  }
+  if (count == 0) return;
+  WriteText(out,
+            " #  column 1             | column 2                    | "
+            "column 3                    | column 4\n");
+  for (std::size_t index = 0; index < count; ++index) {
+    StoredEntry entry = EntryOf(file, index);
+    WriteNumber(out, static_cast<std::int32_t>(index + 1), 2);
+    WriteText(out, "  ");
+    WriteShownPadded(out, TrimBlanks(entry.column1), Column1Width, raw);
+    WriteText(out, " | ");
+    WriteShownPadded(out, TrimBlanks(entry.column2), Column2Width, raw);
+    WriteText(out, " | ");
+    WriteShownPadded(out, TrimBlanks(entry.column3), Column3Width, raw);
+    std::string_view column4 = TrimBlanks(entry.column4);
+    WriteText(out, column4.empty() ? " |" : " | ");
+    WriteShown(out, column4, raw);
+    WriteText(out, "\n");
+  }
+}
+
+void ShowJson(Console& out, std::string_view name, std::span<const char> file,
+              const GroupFileCheck& check) {
+  WriteText(out, "{\"name\": ");
+  WriteJsonString(out, name, false);
+  if (!check.valid) {
+    WriteText(out, ", \"valid\": false, \"fault\": {\"offset\": ");
+    WriteNumber(out, static_cast<std::int32_t>(check.offset), 0);
+    WriteText(out, ", \"message\": ");
+    WriteJsonString(out, check.fault.View(), false);
+    WriteText(out, "}}");
+    return;
+  }
+  WriteText(out, ", \"valid\": true, \"count\": ");
+  WriteNumber(out, static_cast<std::int32_t>(check.count), 0);
+  WriteText(out, ", \"entries\": [");
+  for (std::size_t index = 0; index < check.count; ++index) {
+    StoredEntry entry = EntryOf(file, index);
+    WriteText(out, index == 0 ? "\n    {\"column1\": " : ",\n    {\"column1\": ");
+    WriteJsonString(out, TrimBlanks(entry.column1), true);
+    WriteText(out, ", \"column2\": ");
+    WriteJsonString(out, TrimBlanks(entry.column2), true);
+    WriteText(out, ", \"column3\": ");
+    WriteJsonString(out, TrimBlanks(entry.column3), true);
+    WriteText(out, ", \"column4\": ");
+    WriteJsonString(out, TrimBlanks(entry.column4), true);
+    WriteText(out, "}");
+  }
+  WriteText(out, check.count == 0 ? "]}" : "\n  ]}");
+}
+
+bool FitsAList(std::span<const char> file, std::size_t count, BoundedText<120>& fault) {
+  for (std::size_t index = 0; index < count; ++index) {
+    StoredEntry entry = EntryOf(file, index);
+    const std::string_view fields[] = {entry.column1, entry.column3};
+    bool fits = TrimBlanks(entry.column2).empty() && TrimBlanks(entry.column4).empty();
+    for (std::string_view field : fields) {
+      std::string_view kept = TrimBlanks(field);
+      // Read back from a list, the field is trimmed and padded again: it must be so now.
+      fits = fits && kept.data() == field.data() &&
+             field.substr(kept.size()).find_first_not_of(' ') == std::string_view::npos &&
+             field.find_first_of("\r\x1a") == std::string_view::npos;
+    }
+    if (!fits) {
+      std::array<char, 96> what;
+      int length = std::snprintf(what.data(), what.size(),
+                                 "entry %zu cannot be written as a line of a list", index + 1);
+      fault.Assign({what.data(), static_cast<std::size_t>(length)});
+      return false;
+    }
+  }
+  return true;
+}
+
+void WriteAsList(Console& out, std::span<const char> file, std::size_t count) {
+  if (count == 0) WriteText(out, "\r\n");
+  for (std::size_t index = 0; index < count; ++index) {
+    StoredEntry entry = EntryOf(file, index);
+    WriteText(out, entry.column1);
+    WriteText(out, entry.column3);
+    WriteText(out, "\r\n");
+  }
+}
+
+}  // namespace asc2grp

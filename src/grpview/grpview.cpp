@@ -1,0 +1,161 @@
+#include "grpview/grpview.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "console/console.h"
+#include "grpview/group_view.h"
+
+namespace asc2grp {
+namespace {
+
+constexpr std::string_view HelpText =
+    "Usage: grpview [--raw | --json] FILE...\n"
+    "       grpview --list FILE\n"
+    "       grpview --help | --version\n"
+    "\n"
+    "Shows group files and checks them: the entry count, then each entry's four columns.\n"
+    "  --raw    keep the bytes of the columns as they are (code page 437), instead of\n"
+    "           showing them as UTF-8\n"
+    "  --json   print one JSON document for all the files\n"
+    "  --list   write the entries back as a DOS list, from which asc2grp makes the same\n"
+    "           group file again\n"
+    "\n"
+    "Exit status: 0 every file is valid; 1 a file is invalid or cannot be read (the first\n"
+    "fault of each is named on standard error); 2 a wrong argument.\n"
+    "See grpview(1).\n";
+
+constexpr std::string_view VersionText = "grpview " ASC2GRP_VERSION "\n";
+
+enum class Form { Table, Raw, Json, List };
+
+void WriteError(Platform& platform, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) {
+    (void)platform.Write(StandardError, {piece.data(), piece.size()});
+  }
+}
+
+[[noreturn]] void RefuseArguments(Platform& platform, std::string_view why) {
+  WriteError(platform, {"grpview: ", why, "; see 'grpview --help'\n"});
+  platform.Exit(2);
+}
+
+[[noreturn]] void Print(Platform& platform, std::string_view text) {
+  bool written = platform.Write(StandardOutput, {text.data(), text.size()}).error == 0;
+  platform.Exit(written ? 0 : 1);
+}
+
+// A group file read whole, or as far as a group file can reach and one byte more.
+struct ReadFile {
+  std::array<char, LargestGroupFile + 1> bytes;
+  std::size_t kept = 0;  // bytes in `bytes`
+  std::size_t size = 0;  // bytes in the file
+  ErrorCode error = 0;
+};
+
+void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
+  file.kept = file.size = 0;
+  OpenResult opened = platform.OpenForReading(name);
+  file.error = opened.error;
+  if (opened.error != 0) return;
+  std::array<char, 64 * 1024> past;  // what lies beyond: counted, not kept
+  for (;;) {
+    bool keeping = file.kept < file.bytes.size();
+    std::span<char> into = keeping ? std::span(file.bytes).subspan(file.kept) : std::span(past);
+    IoResult read = platform.Read(opened.file, into);
+    if (read.error != 0) file.error = read.error;
+    if (read.error != 0 || read.count == 0) break;
+    if (keeping) file.kept += read.count;
+    file.size += read.count;
+  }
+  (void)platform.Close(opened.file);
+}
+
+}  // namespace
+
+void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
+  Form form = Form::Table;
+  std::size_t first_file = arguments.size();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (argument == "--help") Print(platform, HelpText);
+    if (argument == "--version") Print(platform, VersionText);
+    Form asked = argument == "--raw"    ? Form::Raw
+                 : argument == "--json" ? Form::Json
+                 : argument == "--list" ? Form::List
+                                        : Form::Table;
+    if (asked == Form::Table) {
+      if (argument.starts_with("--")) RefuseArguments(platform, "unknown option");
+      first_file = i;
+      break;
+    }
+    if (form != Form::Table) RefuseArguments(platform, "give one of --raw, --json and --list");
+    form = asked;
+  }
+  std::size_t files = arguments.size() - first_file;
+  if (files == 0) RefuseArguments(platform, "no group file named");
+  if (form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
+
+  InputBuffer typed;
+  Console out = StartConsole(platform, typed);
+  ReadFile file;
+  bool all_valid = true;
+  if (form == Form::Json) WriteText(out, "{\"files\": [\n  ");
+  for (std::size_t i = first_file; i < arguments.size(); ++i) {
+    std::string_view name = arguments[i];
+    ReadWhole(platform, name, file);
+    GroupFileCheck check;
+    if (file.error != 0) {
+      std::array<char, 64> why;
+      int length = std::snprintf(why.data(), why.size(), "cannot be read (error %d)",
+                                 static_cast<int>(file.error));
+      check.fault.Assign({why.data(), static_cast<std::size_t>(length)});
+      WriteError(platform, {"grpview: ", name, ": ", check.fault.View(), "\n"});
+    } else {
+      check = CheckGroupFile(std::span(file.bytes.data(), file.kept), file.size);
+      if (!check.valid) {
+        std::array<char, 32> offset;
+        int length = std::snprintf(offset.data(), offset.size(), "%zu", check.offset);
+        WriteError(platform, {"grpview: ",
+                              name,
+                              ": byte ",
+                              {offset.data(), static_cast<std::size_t>(length)},
+                              ": ",
+                              check.fault.View(),
+                              "\n"});
+      }
+    }
+    all_valid = all_valid && check.valid;
+    std::span<const char> bytes(file.bytes.data(), file.kept);
+    switch (form) {
+      case Form::Table:
+      case Form::Raw:
+        if (check.valid) {
+          if (i != first_file) WriteText(out, "\n");
+          ShowTable(out, name, bytes, check.count, form == Form::Raw);
+        }
+        break;
+      case Form::Json:
+        if (i != first_file) WriteText(out, ",\n  ");
+        ShowJson(out, name, bytes, check);
+        break;
+      case Form::List:
+        if (check.valid) {
+          BoundedText<120> fault;
+          if (FitsAList(bytes, check.count, fault)) {
+            WriteAsList(out, bytes, check.count);
+          } else {
+            WriteError(platform, {"grpview: ", name, ": ", fault.View(), "\n"});
+            all_valid = false;
+          }
+        }
+        break;
+    }
+  }
+  if (form == Form::Json) WriteText(out, "\n]}\n");
+  FlushConsole(out);
+  platform.Exit(all_valid ? 0 : 1);
+}
+
+}  // namespace asc2grp

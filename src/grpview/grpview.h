@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+// The group file viewer: shows each named group file as a table (or, with --json, as
+// one JSON document; with --list, as the list it was made from), checks its format,
+// names the first fault of each invalid file on standard error, and exits 1 when any
+// file was invalid or unreadable, 2 on a wrong argument, 0 otherwise.
+[[noreturn]] void RunGroupView(Platform& platform, std::span<const char* const> arguments);
+
+}  // namespace asc2grp
