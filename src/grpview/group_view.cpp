@@ -190,7 +190,7 @@ bool FitsAList(std::span<const char> file, std::size_t count, BoundedText<120>& 
              field.find_first_of("\r\x1a") == std::string_view::npos;
     }
     if (!fits) {
-      std::array<char, 96> what;
+      std::array<char, 128> what;
       int length = std::snprintf(what.data(), what.size(),
                                  "entry %zu cannot be written as a line of a list", index + 1);
       fault.Assign({what.data(), static_cast<std::size_t>(length)});

@@ -107,7 +107,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     ReadWhole(platform, name, file);
     GroupFileCheck check;
     if (file.error != 0) {
-      std::array<char, 64> why;
+      std::array<char, 128> why;
       int length = std::snprintf(why.data(), why.size(), "cannot be read (error %d)",
                                  static_cast<int>(file.error));
       check.fault.Assign({why.data(), static_cast<std::size_t>(length)});
