@@ -72,6 +72,14 @@ void WriteLineEnd(Console& console) {
   if (console.flush_every_step) FlushConsole(console);
 }
 
+void WriteCounters(Console& console, std::size_t count) {
+  if (console.flush_every_step || count >= 100) {
+    for (std::size_t i = 1; i <= count; ++i) WriteCounter(console, i);
+    return;
+  }
+  WriteText(console, {CounterRun.data() + CounterLength, CounterLength * count});
+}
+
 void WriteReturn(Console& console) {
   *Reserve(console, 1) = '\r';
   ++console.pending_length;

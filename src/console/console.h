@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/input_buffer.h"
@@ -42,32 +43,37 @@ void WriteReturn(Console& console);
 // Writes everything gathered so far. A failed write is a runtime stop.
 void FlushConsole(Console& console);
 
-// " 0", " 1", ..., "99": each count below 100 as WriteNumber shows it in a width of 2.
-inline constexpr std::array<char, 200> CounterDigits = [] {
-  std::array<char, 200> digits{};
+// " 0\r 1\r ... 99\r": every progress counter below 100, each as WriteNumber shows it in a
+// width of 2 and followed by its CR.
+constexpr std::size_t CounterLength = 3;
+inline constexpr std::array<char, 100 * CounterLength> CounterRun = [] {
+  std::array<char, 100 * CounterLength> run{};
   for (std::size_t count = 0; count < 100; ++count) {
-    digits[2 * count] = count < 10 ? ' ' : static_cast<char>('0' + count / 10);
-    digits[2 * count + 1] = static_cast<char>('0' + count % 10);
+    run[CounterLength * count] = count < 10 ? ' ' : static_cast<char>('0' + count / 10);
+    run[CounterLength * count + 1] = static_cast<char>('0' + count % 10);
+    run[CounterLength * count + 2] = '\r';
   }
-  return digits;
+  return run;
 }();
 
 // A progress counter: `count` written as WriteNumber does in a width of 2, then
 // WriteReturn, so the next counter overwrites it in place. Written twice for every line
 // of the list, so the usual case is laid down right here.
 inline void WriteCounter(Console& console, std::size_t count) {
-  if (count >= 100 || console.pending.size() - console.pending_length < 3) {
+  if (count >= 100 || console.pending.size() - console.pending_length < CounterLength) {
     WriteNumber(console, static_cast<std::int32_t>(count), 2);
     WriteReturn(console);
     return;
   }
-  char* out = console.pending.data() + console.pending_length;
-  out[0] = CounterDigits[2 * count];
-  out[1] = CounterDigits[2 * count + 1];
-  out[2] = '\r';
-  console.pending_length += 3;
+  std::memcpy(console.pending.data() + console.pending_length,
+              CounterRun.data() + CounterLength * count, CounterLength);
+  console.pending_length += CounterLength;
   if (console.flush_every_step) FlushConsole(console);
 }
+
+// The counters 1 to `count` one after another, as WriteCounter writes each: on a
+// terminal each is its own step, elsewhere they go into the buffer at once.
+void WriteCounters(Console& console, std::size_t count);
 
 // Writes everything gathered so far and empties the buffer, whatever happens; returns
 // the code of a failed write. For the stops, which must not stop again.

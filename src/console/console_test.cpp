@@ -46,6 +46,18 @@ TEST(WriteCounter, WritesTheCountInTwoColumnsAndAReturn) {
   EXPECT_EQ(fake.standard_output, " 0\r 7\r10\r42\r99\r100\r");
 }
 
+TEST(WriteCounters, WritesTheRunOfCountersInOneStepOrEachOnATerminal) {
+  for (bool terminal : {false, true}) {
+    FakePlatform fake;
+    fake.output_is_terminal = terminal;
+    ConsoleOnFake on(fake);
+    WriteCounters(on.console, 12);
+    FlushConsole(on.console);
+    EXPECT_EQ(fake.standard_output, " 1\r 2\r 3\r 4\r 5\r 6\r 7\r 8\r 9\r10\r11\r12\r");
+    EXPECT_EQ(fake.writes_to_standard_output, terminal ? 12u : 1u);
+  }
+}
+
 TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
   struct Case {
     std::string_view typed;

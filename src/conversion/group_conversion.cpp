@@ -90,8 +90,10 @@ void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii
     writer.file = file;
     for (std::size_t position = 1; position <= table.count; ++position) {
       WriteGroupEntry(writer, table.entries[position - 1]);
-      WriteCounter(console, position);
     }
+    // The entries reach the file only with the flush below, so the counters of the entries
+    // written stand on the console before any of them could fail.
+    WriteCounters(console, table.count);
     FlushGroupEntries(writer);
     if (ErrorCode error = console.platform.Close(file); error != 0) {
       RuntimeStop(console, error, GroupFileCloseSite);

@@ -32,9 +32,10 @@ void LayOutColumn(const BoundedText<Width>& column, char* field) {
 inline void LayOutEntryAt(const GroupEntry& entry, char* out) {
   std::memcpy(out, BlankEntry.data(), GroupEntrySize);
   LayOutColumn(entry.Column1, out + Column1Offset);
-  LayOutColumn(entry.Column2, out + Column2Offset);
+  // Lines of a list leave the second and fourth columns empty: their blanks stand already.
+  if (!entry.Column2.Empty()) LayOutColumn(entry.Column2, out + Column2Offset);
   LayOutColumn(entry.Column3, out + Column3Offset);
-  LayOutColumn(entry.Column4, out + Column4Offset);
+  if (!entry.Column4.Empty()) LayOutColumn(entry.Column4, out + Column4Offset);
 }
 
 }  // namespace
