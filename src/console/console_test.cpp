@@ -54,7 +54,7 @@ TEST(WriteCounters, WritesTheRunOfCountersInOneStepOrEachOnATerminal) {
     WriteCounters(on.console, 12);
     FlushConsole(on.console);
     EXPECT_EQ(fake.standard_output, " 1\r 2\r 3\r 4\r 5\r 6\r 7\r 8\r 9\r10\r11\r12\r");
-    EXPECT_EQ(fake.writes_to_standard_output, terminal ? 12u : 1u);
+    EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), terminal ? 12u : 1u);
   }
 }
 
@@ -117,7 +117,8 @@ TEST(ReadTypedField, AfterTheEndOfInputEveryAnswerIsEmpty) {
   EXPECT_EQ(ReadTypedField(on.console, 5).View(), "");
   FlushConsole(on.console);
   EXPECT_EQ(fake.standard_output, "\r\n\r\n");
-  EXPECT_EQ(fake.calls, 3u) << "one read finds the end, then the echoes go out in two writes";
+  EXPECT_EQ(fake.call_log.size(), 3u)
+      << "one read finds the end, then the echoes go out in two writes";
 }
 
 TEST(ReadTypedField, AFailedReadIsARuntimeStop) {
@@ -159,10 +160,10 @@ TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {
     WriteReturn(on.console);
     expected += (i % 100 < 10 ? " " : "") + std::to_string(i % 100) + "\r";
   }
-  EXPECT_EQ(fake.writes_to_standard_output, 0u);
+  EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), 0u);
   FlushConsole(on.console);
   EXPECT_EQ(fake.standard_output, expected);
-  EXPECT_EQ(fake.writes_to_standard_output, 1u);
+  EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), 1u);
 }
 
 TEST(Console, AFailedWriteIsARuntimeStop) {

@@ -52,7 +52,8 @@ TEST(ConvertGroups, WritesEachGroupWithOneHeaderWriteAndOneEntriesWrite) {
   InputBuffer typed;
   Console console = StartConsole(fake, typed);
   ConvertGroups(console, GroupId("ab"), typed);
-  EXPECT_EQ(fake.calls, 1 + 3 * 4 + 1) << "one read for the list, 4 calls a group, the last read";
+  EXPECT_EQ(fake.call_log.size(), 1 + 3 * 4 + 1)
+      << "one read for the list, 4 calls a group, the last read";
   ASSERT_EQ(fake.files.size(), 3u);
   EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 99 * 91u);
   EXPECT_EQ(fake.files["AB1.GRP"].substr(0, 2), "\x63\x00"s);

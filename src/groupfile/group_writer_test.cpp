@@ -119,9 +119,9 @@ TEST_F(GroupFileWriterTest, WritesAGroupsEntriesInOneWriteAndSkipsTheUnwritable)
   WriteGroupEntry(writer, MakeEntry("no column 3", ""));
   WriteGroupEntry(writer, MakeEntry("second", "2"));
   for (int i = 0; i < 97; ++i) WriteGroupEntry(writer, MakeEntry("more", "m"));
-  std::size_t calls_before = fake_.calls;
+  std::size_t calls_before = fake_.call_log.size();
   FlushGroupEntries(writer);
-  EXPECT_EQ(fake_.calls, calls_before + 1);
+  EXPECT_EQ(fake_.call_log.size(), calls_before + 1);
   const std::string& file = fake_.files["AB0.GRP"];
   ASSERT_EQ(file.size(), 99 * GroupEntrySize);
   EXPECT_EQ(

@@ -26,10 +26,15 @@ void FakePlatform::ShortWriteAt(std::size_t call, FakeOperation operation) {
 }
 
 bool FakePlatform::IsFailingCall(FakeOperation operation, std::string_view target) {
-  ++calls;
   call_log.push_back({operation, std::string(target)});
   if (failing_operation_ != FakeOperation::Any && failing_operation_ != operation) return false;
   return ++calls_of_failing_kind_ == failing_call_;
+}
+
+std::size_t FakePlatform::CallsOn(FakeOperation operation, std::string_view target) const {
+  return static_cast<std::size_t>(std::count_if(
+      call_log.begin(), call_log.end(),
+      [&](const FakeCall& call) { return call.operation == operation && call.target == target; }));
 }
 
 std::string FakePlatform::TargetName(FileHandle file) const {
@@ -102,7 +107,6 @@ IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
   std::string* target = nullptr;
   if (file == StandardOutput) {
     target = &standard_output;
-    ++writes_to_standard_output;
   } else if (file == StandardError) {
     target = &standard_error;
   } else if (auto open = open_files_.find(file);

@@ -38,9 +38,10 @@ class FakePlatform final : public Platform {
   // What the program did.
   std::string standard_output;
   std::string standard_error;
-  std::size_t calls = 0;           // opens, creates, reads, writes and closes made so far
-  std::vector<FakeCall> call_log;  // each of them, in order
-  std::size_t writes_to_standard_output = 0;
+  std::vector<FakeCall> call_log;  // every open, create, read, write and close, in order
+
+  // How many calls of kind `operation` were made on `target`.
+  [[nodiscard]] std::size_t CallsOn(FakeOperation operation, std::string_view target) const;
 
   // Called by Exit before the process ends, with the status.
   std::function<void(FakePlatform&, int)> on_exit;
