@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "conversion/conversion_run.h"
+#include "platform/standard_streams.h"
 
 namespace asc2grp {
 namespace {
@@ -28,23 +29,16 @@ constexpr std::string_view HelpText =
 
 constexpr std::string_view VersionText = "asc2grp " ASC2GRP_VERSION "\n";
 
-[[noreturn]] void Print(Platform& platform, std::string_view text) {
-  bool written = platform.Write(StandardOutput, {text.data(), text.size()}).error == 0;
-  platform.Exit(written ? 0 : 1);
-}
-
 }  // namespace
 
 void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments) {
   if (arguments.empty()) ConversionRun(platform);
-  if (arguments.size() == 1 && arguments[0] == "--help") Print(platform, HelpText);
-  if (arguments.size() == 1 && arguments[0] == "--version") Print(platform, VersionText);
+  if (arguments.size() == 1 && arguments[0] == "--help") PrintAndExit(platform, HelpText);
+  if (arguments.size() == 1 && arguments[0] == "--version") PrintAndExit(platform, VersionText);
   std::string_view refused =
       arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
-  for (std::string_view piece : {std::string_view("asc2grp: unknown argument '"), refused,
-                                 std::string_view("'; see 'asc2grp --help'\n")}) {
-    (void)platform.Write(StandardError, {piece.data(), piece.size()});
-  }
+  WriteToStandardError(platform,
+                       {"asc2grp: unknown argument '", refused, "'; see 'asc2grp --help'\n"});
   platform.Exit(UsageErrorStatus);
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "grpview/group_view.h"
+#include "platform/standard_streams.h"
 
 namespace asc2grp {
 namespace {
@@ -30,20 +31,9 @@ constexpr std::string_view VersionText = "grpview " ASC2GRP_VERSION "\n";
 
 enum class Form { Table, Raw, Json, List };
 
-void WriteError(Platform& platform, std::initializer_list<std::string_view> pieces) {
-  for (std::string_view piece : pieces) {
-    (void)platform.Write(StandardError, {piece.data(), piece.size()});
-  }
-}
-
 [[noreturn]] void RefuseArguments(Platform& platform, std::string_view why) {
-  WriteError(platform, {"grpview: ", why, "; see 'grpview --help'\n"});
+  WriteToStandardError(platform, {"grpview: ", why, "; see 'grpview --help'\n"});
   platform.Exit(2);
-}
-
-[[noreturn]] void Print(Platform& platform, std::string_view text) {
-  bool written = platform.Write(StandardOutput, {text.data(), text.size()}).error == 0;
-  platform.Exit(written ? 0 : 1);
 }
 
 // A group file read whole, or as far as a group file can reach and one byte more.
@@ -79,8 +69,8 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   std::size_t first_file = arguments.size();
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (argument == "--help") Print(platform, HelpText);
-    if (argument == "--version") Print(platform, VersionText);
+    if (argument == "--help") PrintAndExit(platform, HelpText);
+    if (argument == "--version") PrintAndExit(platform, VersionText);
     Form asked = argument == "--raw"    ? Form::Raw
                  : argument == "--json" ? Form::Json
                  : argument == "--list" ? Form::List
@@ -111,19 +101,19 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
       int length = std::snprintf(why.data(), why.size(), "cannot be read (error %d)",
                                  static_cast<int>(file.error));
       check.fault.Assign({why.data(), static_cast<std::size_t>(length)});
-      WriteError(platform, {"grpview: ", name, ": ", check.fault.View(), "\n"});
+      WriteToStandardError(platform, {"grpview: ", name, ": ", check.fault.View(), "\n"});
     } else {
       check = CheckGroupFile(std::span(file.bytes.data(), file.kept), file.size);
       if (!check.valid) {
         std::array<char, 32> offset;
         int length = std::snprintf(offset.data(), offset.size(), "%zu", check.offset);
-        WriteError(platform, {"grpview: ",
-                              name,
-                              ": byte ",
-                              {offset.data(), static_cast<std::size_t>(length)},
-                              ": ",
-                              check.fault.View(),
-                              "\n"});
+        WriteToStandardError(platform, {"grpview: ",
+                                        name,
+                                        ": byte ",
+                                        {offset.data(), static_cast<std::size_t>(length)},
+                                        ": ",
+                                        check.fault.View(),
+                                        "\n"});
       }
     }
     all_valid = all_valid && check.valid;
@@ -146,7 +136,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
           if (FitsAList(bytes, check.count, fault)) {
             WriteAsList(out, bytes, check.count);
           } else {
-            WriteError(platform, {"grpview: ", name, ": ", fault.View(), "\n"});
+            WriteToStandardError(platform, {"grpview: ", name, ": ", fault.View(), "\n"});
             all_valid = false;
           }
         }
