@@ -23,7 +23,8 @@ THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
 class Terminal(unittest.TestCase):
     def setUp(self) -> None:
         self.folder = tempfile.mkdtemp(prefix="asc2grp-terminal-")
-        self.socket = f"asc2grp-test-{os.getpid()}"
+        # A server of its own for each test: one being shut down must not meet the next.
+        self.socket = "asc2grp-" + os.path.basename(self.folder)
 
     def tearDown(self) -> None:
         subprocess.run(self.tmux("kill-server"), capture_output=True)
