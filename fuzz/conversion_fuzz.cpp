@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "conversion/conversion_run.h"
+#include "conversion/fatal_stops.h"
 #include "conversion/group_conversion.h"
 #include "groupfile/group_format.h"
 #include "platform/fake_platform.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.read_limit = 1 + size % 7000;                        // block edges fall anywhere
   fake.on_exit = [](FakePlatform&, int) { std::abort(); };  // no stop is expected
   InputBuffer typed;
-  Console console = StartConsole(fake, typed);
+  Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   ConvertGroups(console, group_id, typed);
   FlushConsole(console);
 

@@ -22,6 +22,8 @@ import unittest
 from typing import Callable, Dict, List, Optional
 
 BINARY = ""
+READER_GONE = "a pipe whose reader has gone"
+REGULAR_FILE = "a regular file"
 FOLDER = object()  # marks a folder in a folder's contents
 NOBODY = 65534
 
@@ -96,7 +98,12 @@ class Case:
     added: Dict[str, object] = dataclasses.field(default_factory=dict)
     as_nobody: bool = False  # run as an unprivileged user, so file modes hold
     stdin_closed: bool = False
-    stdout_to: Optional[str] = None  # a device to take standard output instead of a pipe
+    stdout_closed: bool = False
+    stderr_closed: bool = False  # what the program writes there is lost; stderr is b""
+    # Standard output instead of a pipe: a device's path, READER_GONE for a pipe whose
+    # read end is closed before the program starts, or REGULAR_FILE for a file outside
+    # the folder whose content is then compared as standard output.
+    stdout_to: Optional[str] = None
     prepare: Optional[Callable[[str], None]] = None
     tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
     file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
@@ -150,11 +157,32 @@ def verify_full_disk(test: unittest.TestCase, stdout: bytes, files: Dict[str, ob
     test.assertLess(len(files[last]), len(complete[last]), f"{last} is incomplete")
     number = len(names) - 1
     group = b"AB%d" % number
+    # The "Writing" counters stop at the entries the full disk took whole.
+    stored_whole = (len(files[last]) - 2) // 91
     assert_same_bytes(
         test, stdout,
         dialogue(b"", b"ab") + b"".join(group_lines(b"AB%d" % i, 99) for i in range(number))
         + b"Opening Group File Name: " + group + b".GRP\r\nReading for " + group + b"\r\n"
-        + counters(99) + b"\r\nWriting " + group + b"\r\n" + counters(99), "standard output")
+        + counters(99) + b"\r\nWriting " + group + b"\r\n" + counters(stored_whole),
+        "standard output")
+
+
+def verify_groups_are_whole_or_a_prefix(lines: int, stdout_limit: int):
+    """After a stop in the middle of numbered_list(lines) with standard output limited to
+    `stdout_limit` bytes: standard output is the start of the full transcript, every group
+    file but the last is whole and the last holds a prefix of its own bytes, nothing else."""
+    def verify(test: unittest.TestCase, stdout: bytes, files: Dict[str, object]) -> None:
+        shown, complete = numbered_groups(lines)
+        assert_same_bytes(test, stdout, (dialogue(b"", b"ab") + shown + SUCCESS)[:stdout_limit],
+                          "standard output")
+        names = sorted(files, key=lambda name: int(name[2:-4]))
+        test.assertGreaterEqual(len(names), 2, "at least one group should be whole")
+        test.assertEqual(names, [f"AB{i}.GRP" for i in range(len(names))])
+        for name in names[:-1]:
+            assert_same_bytes(test, files[name], complete[name], name)
+        last = names[-1]
+        assert_same_bytes(test, files[last], complete[last][:len(files[last])], f"{last}, a prefix")
+    return verify
 
 
 def count_lines(listing: bytes) -> int:
@@ -460,8 +488,9 @@ CASES = [
          before={"list.txt": numbered_list(150)},
          file_size_limit=5000,
          stdin=b"list.txt\nab\n",
+         # 5000 bytes hold the header and 54 whole entries: the counters stop at 54.
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
-         b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(99),
+         b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(54),
          stderr=b"Runtime error 101 at 0002:0001.\r\n",
          status=101,
          added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
@@ -550,6 +579,52 @@ CASES = [
          stdout_to="/dev/full",
          stdout=b"",
          status=1),
+    Case("standard output closed",
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\nab\n",
+         stdout_closed=True,
+         stdout=b"",
+         stderr=b"Runtime error 006 at 0004:0001.\r\n",
+         status=6),
+    Case("standard output a pipe whose reader has gone",
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\nab\n",
+         stdout_to=READER_GONE,
+         stdout=b"",
+         stderr=b"Runtime error 160 at 0004:0001.\r\n",
+         status=160),
+    Case("help to a pipe whose reader has gone",
+         arguments=["--help"],
+         stdin=b"",
+         stdout_to=READER_GONE,
+         stdout=b"",
+         status=1),
+    Case("standard error closed: the stop line lands in no group file",
+         # Standard output, a file, reaches the size limit first, while a group file is open.
+         stdin=b"\nab\n" + numbered_list(5000),
+         stdout_to=REGULAR_FILE,
+         stderr_closed=True,
+         file_size_limit=10240,
+         stdout=b"",
+         status=101,
+         verify=verify_groups_are_whole_or_a_prefix(5000, 10240)),
+    Case("the second group's header cannot be written",
+         before={"list.txt": numbered_list(150)},
+         prepare=link_to_dev_full("AB1.GRP"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0]
+         + b"Opening Group File Name: AB1.GRP\r\nReading for AB1\r\n" + counters(51)
+         + b"\r\n\r\nProblem 1099: Writing Group Header",
+         status=1,
+         added={**NINETY_NINE[1], "AB1.GRP": ("link to", "/dev/full")}),
+    Case("a folder in the way of the second group file",
+         before={"list.txt": numbered_list(150), "AB1.GRP": FOLDER},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0]
+         + b"Opening Group File Name: AB1.GRP\r\n"
+         b"\r\nDos Error  5, while Opening Group file AB1.GRP\r\n",
+         status=1,
+         added=NINETY_NINE[1]),
     Case("a Group ID with a NUL",
          before={"list.txt": b""},
          stdin=b"list.txt\na\x00b\n",
@@ -639,14 +714,27 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         def in_child() -> None:
             if case.stdin_closed:
                 os.close(0)
+            if case.stdout_closed:
+                os.close(1)
+            if case.stderr_closed:
+                os.close(2)
             if case.file_size_limit:
                 resource.setrlimit(resource.RLIMIT_FSIZE,
                                    (case.file_size_limit, case.file_size_limit))
 
-        stdout_file = open(case.stdout_to, "wb") if case.stdout_to else None
+        stdout_file = None
+        if case.stdout_to == READER_GONE:
+            read_end, write_end = os.pipe()
+            os.close(read_end)
+            stdout_file = os.fdopen(write_end, "wb")
+        elif case.stdout_to == REGULAR_FILE:
+            stdout_file = tempfile.TemporaryFile()
+        elif case.stdout_to:
+            stdout_file = open(case.stdout_to, "wb")
         feeder = (subprocess.Popen(case.stdin_command, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE)
                   if case.stdin_command else None)
+        shown_in_file = b""
         try:
             result = subprocess.run(
                 command, cwd=folder,
@@ -654,6 +742,9 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
                 stdin=feeder.stdout if feeder else None,
                 stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
                 preexec_fn=in_child, timeout=300)
+            if case.stdout_to == REGULAR_FILE:
+                stdout_file.seek(0)
+                shown_in_file = stdout_file.read()
         finally:
             if stdout_file:
                 stdout_file.close()
@@ -669,10 +760,11 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
                 expected_files[name] = content
         assert_same_bytes(test, result.stderr, case.stderr, "standard error")
         test.assertEqual(result.returncode, case.status, "exit status")
+        stdout = result.stdout or shown_in_file
         if case.verify:
-            case.verify(test, result.stdout, snapshot(folder))
+            case.verify(test, stdout, snapshot(folder))
         else:
-            assert_same_bytes(test, result.stdout or b"", case.stdout, "standard output")
+            assert_same_bytes(test, stdout, case.stdout, "standard output")
             assert_same_files(test, snapshot(folder), expected_files)
     finally:
         if mounted:
@@ -682,6 +774,40 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
 
 class EndToEnd(unittest.TestCase):
     maxDiff = 4000
+
+    def test_a_reader_that_goes_away_in_the_middle_is_a_runtime_stop(self) -> None:
+        """The reader of standard output leaves after the two prompts, while the program
+        waits for the list on standard input. The list then comes: the console's next write
+        fails, which stops the run with 160 on standard error; the groups closed before it
+        are whole, the one being made holds a prefix of its bytes."""
+        folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
+        try:
+            process = subprocess.Popen([BINARY], cwd=folder, stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            process.stdin.write(b"\nab\n")
+            process.stdin.flush()
+            prompts = PROMPT_NAME + b"\r\n" + PROMPT_ID
+            shown = b""
+            while len(shown) < len(prompts):
+                piece = process.stdout.read(len(prompts) - len(shown))
+                if not piece:
+                    break
+                shown += piece
+            process.stdout.close()
+            self.assertEqual(shown, prompts)
+            try:
+                process.stdin.write(numbered_list(5000))
+                process.stdin.close()
+            except BrokenPipeError:
+                pass  # the program stopped before it had read the whole list
+            stderr = process.stderr.read()
+            status = process.wait(timeout=300)
+            assert_same_bytes(self, stderr, b"Runtime error 160 at 0004:0001.\r\n",
+                              "standard error")
+            self.assertEqual(status, 160, "exit status")
+            verify_groups_are_whole_or_a_prefix(5000, 0)(self, b"", snapshot(folder))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def add_cases() -> None:

@@ -4,6 +4,7 @@
 Usage: grpview_end_to_end_test.py PATH-TO-grpview PATH-TO-asc2grp [unittest options]
 """
 
+import json
 import os
 import random
 import shutil
@@ -84,11 +85,48 @@ class GroupView(unittest.TestCase):
             b'  {"name": "BAD.GRP", "valid": false, "fault": {"offset": 100, "message": '
             b'"the file ends inside an entry the header counts"}},\n'
             b'  {"name": "NONE.GRP", "valid": false, "fault": {"offset": 0, "message": '
-            b'"cannot be read (error 2)"}}\n'
+            b'"No such file or directory"}}\n'
             b']}\n')
         self.assertEqual(result.stderr,
                          b"grpview: BAD.GRP: byte 100: the file ends inside an entry the "
-                         b"header counts\ngrpview: NONE.GRP: cannot be read (error 2)\n")
+                         b"header counts\ngrpview: NONE.GRP: No such file or directory\n")
+
+    def test_json_of_a_name_the_converter_made_from_an_accented_identifier(self) -> None:
+        """The identifier \x82 (e acute in code page 437) makes the file \x900.GRP: not UTF-8,
+        so the name is read as code page 437, and the document is one a JSON parser takes."""
+        self.put("list.txt", b"Anders, Birgit      Harbour Road 12\r\n")
+        made = self.run_in_folder(program=ASC2GRP, stdin=b"list.txt\n\x82\n")
+        self.assertEqual(made.returncode, 0)
+        name = os.fsdecode(b"\x900.GRP")
+        self.assertTrue(os.path.exists(os.path.join(self.folder, name)))
+        result = self.run_in_folder("--json", name)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        document = json.loads(result.stdout.decode("utf-8"))
+        self.assertEqual(document["files"][0]["name"], "\u00c90.GRP")
+        self.assertEqual(document["files"][0]["entries"][0]["column1"], "Anders, Birgit")
+        # A name that is UTF-8 already stays as it is.
+        self.put("\u00e9t\u00e9.GRP", b"\x00\x00")
+        result = self.run_in_folder("--json", "\u00e9t\u00e9.GRP")
+        self.assertEqual(json.loads(result.stdout.decode("utf-8"))["files"][0]["name"],
+                         "\u00e9t\u00e9.GRP")
+
+    def test_output_that_cannot_be_written_is_said_in_one_line(self) -> None:
+        self.put("AB0.GRP", THREE)
+        for arguments in (("AB0.GRP",), ("--json", "AB0.GRP"), ("--list", "AB0.GRP"),
+                          ("--help",), ("--version",)):
+            with open("/dev/full", "wb") as full:
+                result = subprocess.run([GRPVIEW, *arguments], cwd=self.folder, stdout=full,
+                                        stderr=subprocess.PIPE, timeout=60)
+            self.assertEqual((result.returncode, result.stderr),
+                             (1, b"grpview: cannot write standard output: No space left on "
+                                 b"device\n"), arguments)
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        with os.fdopen(write_end, "wb") as gone:
+            result = subprocess.run([GRPVIEW, "AB0.GRP"], cwd=self.folder, stdout=gone,
+                                    stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, b"grpview: cannot write standard output: Broken pipe\n"))
 
     def test_checks_each_file_and_goes_on(self) -> None:
         cases = {

@@ -1,15 +1,23 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-#include "conversion/fatal_stops.h"
-
 namespace asc2grp {
+namespace {
 
-Console StartConsole(Platform& platform, InputBuffer& typed) {
+[[noreturn]] void FailConsole(Console& console, ErrorCode error, ConsoleOperation operation) {
+  console.on_failure(console, error, operation);
+  std::abort();  // a failure handler ends the process; one that returns is a broken program
+}
+
+}  // namespace
+
+Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandler on_failure) {
   typed.file = StandardInput;
   return Console{.platform = platform,
+                 .on_failure = on_failure,
                  .typed = typed,
                  .flush_every_step = platform.IsTerminal(StandardOutput),
                  .echo_typed = !platform.IsTerminal(StandardInput),
@@ -26,7 +34,7 @@ ErrorCode WritePendingOutput(Console& console) {
 
 void FlushConsole(Console& console) {
   if (ErrorCode error = WritePendingOutput(console); error != 0) {
-    RuntimeStop(console, error, ConsoleWriteSite);
+    FailConsole(console, error, ConsoleOperation::Write);
   }
 }
 
@@ -117,7 +125,7 @@ BoundedText<255> ReadTypedField(Console& console, std::size_t max_length) {
   for (;;) {
     if (typed.Empty()) {
       if (ErrorCode error = RefillInput(console.platform, typed); error != 0) {
-        RuntimeStop(console, error, TypedReadSite);
+        FailConsole(console, error, ConsoleOperation::TypedRead);
       }
       if (typed.exhausted) break;
     }

@@ -15,12 +15,23 @@ namespace asc2grp {
 // Enough for many groups' progress lines between two writes on a pipe or file.
 constexpr std::size_t ConsoleBufferSize = 16 * 1024;
 
+struct Console;
+
+// The console's two operations that can fail.
+enum class ConsoleOperation { Write, TypedRead };
+
+// What the console calls when one of its operations fails, with the code of the failure.
+// It must end the process: the program that runs the console decides how it is told.
+using ConsoleFailureHandler = void (*)(Console& console, ErrorCode error,
+                                       ConsoleOperation operation);
+
 // The text console on the standard streams. Output is gathered in `pending`: on a
 // terminal every step (a line, a counter with its return) is written at once so the
 // user sees it; elsewhere it goes out before each typed read, before a stop, at exit,
 // and when the buffer is full. The bytes are the same either way.
 struct Console {
   Platform& platform;
+  ConsoleFailureHandler on_failure;
   InputBuffer& typed;     // standard input, also the list when its name is left empty
   bool flush_every_step;  // standard output is a terminal
   bool echo_typed;        // standard input is not a terminal, so nothing echoes the answers
@@ -29,9 +40,12 @@ struct Console {
 };
 
 // Brings the console up on the standard streams; `typed` becomes standard input's buffer.
-[[nodiscard]] Console StartConsole(Platform& platform, InputBuffer& typed);
+// A failed read or write is handed to `on_failure`, which ends the process.
+[[nodiscard]] Console StartConsole(Platform& platform, InputBuffer& typed,
+                                   ConsoleFailureHandler on_failure);
 
-// The output operations write at the cursor. A write that fails is a runtime stop.
+// The output operations write at the cursor. A write that fails goes to the failure
+// handler.
 void WriteText(Console& console, std::string_view text);
 // Writes `value` in decimal, right-aligned with leading blanks in `width` columns; a
 // width of 0, or one too small, gives the digits alone.
@@ -40,7 +54,7 @@ void WriteNumber(Console& console, std::int32_t value, std::size_t width);
 void WriteLineEnd(Console& console);
 // A lone CR: the next write overwrites the current line, as the progress counters do.
 void WriteReturn(Console& console);
-// Writes everything gathered so far. A failed write is a runtime stop.
+// Writes everything gathered so far. A failed write goes to the failure handler.
 void FlushConsole(Console& console);
 
 // " 0\r 1\r ... 99\r": every progress counter below 100, each as WriteNumber shows it in a
@@ -83,7 +97,7 @@ void WriteCounters(Console& console, std::size_t count);
 // 255); the rest of the line and its end (LF, and one CR before it) are dropped. The
 // end of input before any byte gives the empty text. When standard input is not a
 // terminal the whole line is echoed with a line end, so a transcript reads like the
-// screen. A failed read is a runtime stop.
+// screen. A failed read goes to the failure handler.
 [[nodiscard]] BoundedText<255> ReadTypedField(Console& console, std::size_t max_length);
 
 }  // namespace asc2grp

@@ -10,8 +10,16 @@
 namespace asc2grp {
 namespace {
 
+// Says on standard error which operation failed and exits with the code, as a program's
+// own handler would end the process.
+[[noreturn]] void TellFailure(Console& console, ErrorCode code, ConsoleOperation operation) {
+  std::string_view told = operation == ConsoleOperation::Write ? "write failed" : "read failed";
+  (void)console.platform.Write(StandardError, {told.data(), told.size()});
+  console.platform.Exit(code);
+}
+
 struct ConsoleOnFake {
-  explicit ConsoleOnFake(FakePlatform& fake) : console(StartConsole(fake, typed)) {}
+  explicit ConsoleOnFake(FakePlatform& fake) : console(StartConsole(fake, typed, TellFailure)) {}
   InputBuffer typed;
   Console console;
 };
@@ -121,19 +129,19 @@ TEST(ReadTypedField, AfterTheEndOfInputEveryAnswerIsEmpty) {
       << "one read finds the end, then the echoes go out in two writes";
 }
 
-TEST(ReadTypedField, AFailedReadIsARuntimeStop) {
+TEST(ReadTypedField, AFailedReadGoesToTheFailureHandlerAfterThePrompt) {
   FakePlatform fake;
-  fake.FailCall(2, EBADF);  // the prompt's write is call 1
+  fake.FailOn(FakeOperation::Read, "<stdin>", 1, EBADF);
   FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
     InputBuffer typed;
-    Console console = StartConsole(platform, typed);
+    Console console = StartConsole(platform, typed, TellFailure);
     WriteText(console, "prompt: ");
     (void)ReadTypedField(console, 12);
   });
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 6);
   EXPECT_EQ(outcome.standard_output, "prompt: ");
-  EXPECT_EQ(outcome.standard_error, "Runtime error 006 at 0004:0002.\r\n");
+  EXPECT_EQ(outcome.standard_error, "read failed");
 }
 
 TEST(Console, OnATerminalEveryStepIsWrittenAtOnce) {
@@ -166,20 +174,20 @@ TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {
   EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), 1u);
 }
 
-TEST(Console, AFailedWriteIsARuntimeStop) {
+TEST(Console, AFailedWriteGoesToTheFailureHandler) {
   FakePlatform fake;
   fake.output_is_terminal = true;
-  fake.FailCall(1, ENOSPC);
+  fake.FailOn(FakeOperation::Write, "<stdout>", 1, ENOSPC);
   FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
     InputBuffer typed;
-    Console console = StartConsole(platform, typed);
+    Console console = StartConsole(platform, typed, TellFailure);
     WriteText(console, "line");
     WriteLineEnd(console);
   });
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 101);
   EXPECT_EQ(outcome.standard_output, "");
-  EXPECT_EQ(outcome.standard_error, "Runtime error 101 at 0004:0001.\r\n");
+  EXPECT_EQ(outcome.standard_error, "write failed");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer
 
 void ConversionRun(Platform& platform) {
   InputBuffer typed_input;
-  Console console = StartConsole(platform, typed_input);
+  Console console = StartConsole(platform, typed_input, StopOnConsoleFailure);
 
   WriteText(console, "ASCII input file name: ");
   AsciiInputName ascii_input_name(ReadTypedField(console, AsciiInputName::Capacity).View());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/fatal_stops.h"
 #include "platform/fake_platform.h"
 
 namespace asc2grp {
@@ -16,7 +17,7 @@ using namespace std::string_literals;
 // Reads the whole list the way the group loop does, one "Column1|Column3" a line.
 std::vector<std::string> ReadAllLines(FakePlatform& fake) {
   InputBuffer typed;
-  Console console = StartConsole(fake, typed);
+  Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   ListReader list = StartListReader(console, typed);
   std::vector<std::string> lines;
   while (!AtEndOfInput(list)) {

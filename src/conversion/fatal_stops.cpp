@@ -64,4 +64,9 @@ void RuntimeStop(Console& console, ErrorCode code, StopSite site) {
   console.platform.Exit(code);
 }
 
+void StopOnConsoleFailure(Console& console, ErrorCode code, ConsoleOperation operation) {
+  RuntimeStop(console, code,
+              operation == ConsoleOperation::TypedRead ? TypedReadSite : ConsoleWriteSite);
+}
+
 }  // namespace asc2grp

@@ -40,4 +40,9 @@ constexpr StopSite TypedReadSite{4, 2};
 // `code` as the status.
 [[noreturn]] void RuntimeStop(Console& console, ErrorCode code, StopSite site);
 
+// The run's console failure handler: a failed console write or typed read is the runtime
+// stop at that operation's site.
+[[noreturn]] void StopOnConsoleFailure(Console& console, ErrorCode code,
+                                       ConsoleOperation operation);
+
 }  // namespace asc2grp

@@ -15,7 +15,7 @@ template <typename Stop>
 FakeOutcome StopAfterCounter(FakePlatform& fake, Stop stop) {
   return RunToExit(fake, [&](FakePlatform& platform) {
     InputBuffer typed;
-    Console console = StartConsole(platform, typed);
+    Console console = StartConsole(platform, typed, StopOnConsoleFailure);
     WriteNumber(console, 7, 2);
     WriteReturn(console);
     stop(console);
@@ -80,6 +80,32 @@ TEST(RuntimeStop, ShowsWhatTheConsoleHeldThenTheTerseLineAndExitsWithTheCode) {
     EXPECT_EQ(outcome.status, c.code);
     EXPECT_EQ(outcome.standard_output, " 7\r");
     EXPECT_EQ(outcome.standard_error, c.line);
+  }
+}
+
+TEST(StopOnConsoleFailure, IsTheRuntimeStopAtTheConsolesSites) {
+  struct Case {
+    FakeOperation failing;
+    std::string_view target;
+    int error_number, status;
+    std::string_view shown, line;
+  };
+  for (Case c : {Case{FakeOperation::Read, "<stdin>", EBADF, 6,
+                      "prompt: ", "Runtime error 006 at 0004:0002.\r\n"},
+                 {FakeOperation::Write, "<stdout>", ENOSPC, 101, "",
+                  "Runtime error 101 at 0004:0001.\r\n"}}) {
+    FakePlatform fake;
+    fake.FailOn(c.failing, c.target, 1, c.error_number);
+    FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
+      InputBuffer typed;
+      Console console = StartConsole(platform, typed, StopOnConsoleFailure);
+      WriteText(console, "prompt: ");
+      (void)ReadTypedField(console, 12);
+    });
+    EXPECT_TRUE(outcome.exited) << c.target;
+    EXPECT_EQ(outcome.status, c.status) << c.target;
+    EXPECT_EQ(outcome.standard_output, c.shown) << c.target;
+    EXPECT_EQ(outcome.standard_error, c.line) << c.target;
   }
 }
 

@@ -29,6 +29,19 @@ std::uint16_t CountWritableEntries(const EntryTable& table) {
   return static_cast<std::uint16_t>(std::count_if(lines.begin(), lines.end(), IsWritableEntry));
 }
 
+// The positions whose counters may stand on the console once the file took `stored`
+// bytes of the group's entries: every position before the first entry not stored whole.
+// Skipped lines are positions too, so they count up to that entry.
+std::size_t PositionsStored(const EntryTable& table, std::size_t stored) {
+  std::size_t whole_entries = stored / GroupEntrySize;
+  for (std::size_t position = 0; position < table.count; ++position) {
+    if (!IsWritableEntry(table.entries[position])) continue;
+    if (whole_entries == 0) return position;
+    --whole_entries;
+  }
+  return table.count;
+}
+
 void WriteGroupLine(Console& console, std::string_view lead, const GroupId& shown_id,
                     GroupNumber group_number) {
   WriteText(console, lead);
@@ -72,7 +85,7 @@ void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii
   const GroupId shown_id = UpperText(group_id);
   ListReader list = StartListReader(console, ascii_input);
   EntryTable table;
-  GroupFileWriter writer(console);
+  GroupFileWriter writer;
   for (GroupNumber group_number = 0; !AtEndOfInput(list); ++group_number) {
     // A fourth digit would be cut from the name and overwrite an earlier group's file.
     if (group_number > LastGroupNumber) {
@@ -91,10 +104,13 @@ void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii
     for (std::size_t position = 1; position <= table.count; ++position) {
       WriteGroupEntry(writer, table.entries[position - 1]);
     }
-    // The entries reach the file only with the flush below, so the counters of the entries
-    // written stand on the console before any of them could fail.
+    // A counter says how far the writing got: it is shown only once its entry is in the file.
+    IoResult written = FlushGroupEntries(console.platform, writer);
+    if (written.error != 0) {
+      WriteCounters(console, PositionsStored(table, written.count));
+      RuntimeStop(console, written.error, GroupEntryWriteSite);
+    }
     WriteCounters(console, table.count);
-    FlushGroupEntries(writer);
     if (ErrorCode error = console.platform.Close(file); error != 0) {
       RuntimeStop(console, error, GroupFileCloseSite);
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "conversion/fatal_stops.h"
 #include "platform/fake_platform.h"
 
 namespace asc2grp {
@@ -50,7 +51,7 @@ TEST(ConvertGroups, WritesEachGroupWithOneHeaderWriteAndOneEntriesWrite) {
   FakePlatform fake;
   fake.standard_input = ListOf(250);
   InputBuffer typed;
-  Console console = StartConsole(fake, typed);
+  Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   ConvertGroups(console, GroupId("ab"), typed);
   EXPECT_EQ(fake.call_log.size(), 1 + 3 * 4 + 1)
       << "one read for the list, 4 calls a group, the last read";
@@ -65,7 +66,7 @@ TEST(ConvertGroups, HeaderCountsOnlyTheEntriesWritten) {
   FakePlatform fake;
   fake.standard_input = "name                column 3\r\nshort\r\n\r\nname 2              c\r\n";
   InputBuffer typed;
-  Console console = StartConsole(fake, typed);
+  Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   ConvertGroups(console, GroupId("ab"), typed);
   EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 2 * 91u);
   EXPECT_EQ(fake.files["AB0.GRP"].substr(0, 2), "\x02\x00"s);
@@ -73,6 +74,29 @@ TEST(ConvertGroups, HeaderCountsOnlyTheEntriesWritten) {
   EXPECT_EQ(fake.standard_output,
             "Opening Group File Name: AB0.GRP\r\nReading for AB0\r\n 1\r 2\r 3\r 4\r\r\n"
             "Writing AB0\r\n 1\r 2\r 3\r 4\r\r\n\r\n");
+}
+
+TEST(ConvertGroups, AfterAShortWriteTheCountersStopBeforeTheFirstEntryNotStoredWhole) {
+  // Line 3 is short and writes no entry; the file takes four entries whole and part of the
+  // fifth, which is line 6: the counters shown are those of lines 1 to 5.
+  std::string list = ListOf(2) + "short\r\n" + ListOf(7);
+  struct Case {
+    std::size_t stored;
+    std::string_view counters;
+  };
+  for (Case c : {Case{4 * GroupEntrySize + 50, " 1\r 2\r 3\r 4\r 5\r"},
+                 {2 * GroupEntrySize, " 1\r 2\r 3\r"},
+                 {GroupEntrySize - 1, ""}}) {
+    FakePlatform fake;
+    fake.ShortWriteOn("AB0.GRP", 2, c.stored);  // write 1 is the header
+    FakeOutcome outcome = RunOnList(fake, list);
+    EXPECT_EQ(outcome.status, 101) << c.stored;
+    EXPECT_EQ(outcome.standard_error, "Runtime error 101 at 0002:0001.\r\n") << c.stored;
+    EXPECT_TRUE(std::string_view(outcome.standard_output)
+                    .ends_with("\r\nWriting AB0\r\n"s + std::string(c.counters)))
+        << c.stored << ": " << outcome.standard_output;
+    EXPECT_EQ(outcome.files["AB0.GRP"].size(), GroupHeaderSize + c.stored) << c.stored;
+  }
 }
 
 TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {

@@ -1,9 +1,9 @@
 #include "groupfile/group_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-#include "conversion/fatal_stops.h"
 #include "text/text_helpers.h"
 
 namespace asc2grp {
@@ -54,18 +54,17 @@ void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> o
 
 void WriteGroupEntry(GroupFileWriter& writer, const GroupEntry& entry) {
   if (!IsWritableEntry(entry)) return;
-  if (writer.pending.size() - writer.pending_length < GroupEntrySize) FlushGroupEntries(writer);
+  // A group never holds more entries than the buffer: more would be a broken caller.
+  if (writer.pending.size() - writer.pending_length < GroupEntrySize) std::abort();
   LayOutEntryAt(entry, writer.pending.data() + writer.pending_length);
   writer.pending_length += GroupEntrySize;
 }
 
-void FlushGroupEntries(GroupFileWriter& writer) {
+IoResult FlushGroupEntries(Platform& platform, GroupFileWriter& writer) {
   std::size_t length = writer.pending_length;
   writer.pending_length = 0;
-  if (length == 0) return;
-  IoResult written =
-      writer.console.platform.Write(writer.file, std::span(writer.pending.data(), length));
-  if (written.error != 0) RuntimeStop(writer.console, written.error, GroupEntryWriteSite);
+  if (length == 0) return {};
+  return platform.Write(writer.file, std::span(writer.pending.data(), length));
 }
 
 }  // namespace asc2grp

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "console/console.h"
 #include "groupfile/group_format.h"
 #include "platform/platform.h"
 
@@ -30,22 +29,20 @@ void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> o
 // A group file's entries on their way to it. A whole group fits, so its entries go out
 // in one write. Reused for every group: set `file` to the group file being written.
 struct GroupFileWriter {
-  // The buffer is only ever read up to pending_length, so it is left as it is.
-  explicit GroupFileWriter(Console& writes_stops_to, FileHandle group_file = -1)
-      : console(writes_stops_to), file(group_file) {}
-
-  Console& console;
-  FileHandle file;
+  FileHandle file{};
   std::size_t pending_length = 0;
+  // Only ever read up to pending_length, so it is left as it is.
   std::array<char, GroupCapacity * GroupEntrySize> pending;
 };
 
-// Adds `entry` to the file when it is writable (IsWritableEntry); otherwise adds nothing.
-// A failed write is a runtime stop.
+// Adds `entry` to the entries waiting for the file when it is writable (IsWritableEntry);
+// otherwise adds nothing. The bytes reach the file only with FlushGroupEntries, which must
+// come before more than GroupCapacity entries are added.
 void WriteGroupEntry(GroupFileWriter& writer, const GroupEntry& entry);
 
-// Writes the entries gathered so far. A write that fails or stores fewer bytes than it
-// was given is a runtime stop; the bytes stored before it stay in the file.
-void FlushGroupEntries(GroupFileWriter& writer);
+// Writes the entries gathered so far to `writer.file` and empties the buffer. The result
+// tells how many bytes the file took and, when it took fewer than it was given, the code
+// of the failure; the bytes stored before it stay in the file.
+[[nodiscard]] IoResult FlushGroupEntries(Platform& platform, GroupFileWriter& writer);
 
 }  // namespace asc2grp

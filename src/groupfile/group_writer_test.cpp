@@ -99,30 +99,21 @@ TEST(IsWritableEntry, NeedsColumn1AndColumn3BeforeTrimming) {
   EXPECT_FALSE(IsWritableEntry(MakeEntry("", "")));
 }
 
-class GroupFileWriterTest : public testing::Test {
- protected:
-  GroupFileWriterTest() : console_(StartConsole(fake_, typed_)) {}
-
-  GroupFileWriter StartWriter() {
-    return GroupFileWriter(console_, fake_.CreateTruncated("AB0.GRP").file);
-  }
-
-  FakePlatform fake_;
-  InputBuffer typed_;
-  Console console_;
-};
-
-TEST_F(GroupFileWriterTest, WritesAGroupsEntriesInOneWriteAndSkipsTheUnwritable) {
-  GroupFileWriter writer = StartWriter();
+TEST(GroupFileWriter, WritesAGroupsEntriesInOneWriteAndSkipsTheUnwritable) {
+  FakePlatform fake;
+  GroupFileWriter writer;
+  writer.file = fake.CreateTruncated("AB0.GRP").file;
   WriteGroupEntry(writer, MakeEntry("first", "1"));
   WriteGroupEntry(writer, MakeEntry("", "no column 1"));
   WriteGroupEntry(writer, MakeEntry("no column 3", ""));
   WriteGroupEntry(writer, MakeEntry("second", "2"));
   for (int i = 0; i < 97; ++i) WriteGroupEntry(writer, MakeEntry("more", "m"));
-  std::size_t calls_before = fake_.call_log.size();
-  FlushGroupEntries(writer);
-  EXPECT_EQ(fake_.call_log.size(), calls_before + 1);
-  const std::string& file = fake_.files["AB0.GRP"];
+  std::size_t calls_before = fake.call_log.size();
+  IoResult written = FlushGroupEntries(fake, writer);
+  EXPECT_EQ(written.error, 0);
+  EXPECT_EQ(written.count, 99 * GroupEntrySize);
+  EXPECT_EQ(fake.call_log.size(), calls_before + 1);
+  const std::string& file = fake.files["AB0.GRP"];
   ASSERT_EQ(file.size(), 99 * GroupEntrySize);
   EXPECT_EQ(
       file.substr(0, 2 * GroupEntrySize),
@@ -130,34 +121,31 @@ TEST_F(GroupFileWriterTest, WritesAGroupsEntriesInOneWriteAndSkipsTheUnwritable)
           EntryBytes("second              ", Blanks27, "2                          ", Blanks8));
 }
 
-TEST(WriteGroupEntry, AShortWriteIsARuntimeStopThatKeepsTheStoredBytes) {
+TEST(FlushGroupEntries, AFailedWriteReportsItsCodeAndKeepsTheStoredBytes) {
   struct Case {
     int error_number;  // 0 for a write that stores only part of its bytes
-    int status;
+    ErrorCode code;
     std::size_t stored;
   };
-  for (Case c : {Case{0, 101, GroupEntrySize}, {ENOSPC, 101, 0}, {EIO, 160, 0}}) {
+  for (Case c : {Case{0, 101, GroupEntrySize + 10}, {ENOSPC, 101, 0}, {EIO, 160, 0}}) {
     FakePlatform fake;
     if (c.error_number == 0) {
-      fake.ShortWriteAt(1, FakeOperation::Write);
+      fake.ShortWriteOn("AB0.GRP", 1, GroupEntrySize + 10);
     } else {
-      fake.FailCall(1, c.error_number, FakeOperation::Write);
+      fake.FailOn(FakeOperation::Write, "AB0.GRP", 1, c.error_number);
     }
-    FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) {
-      InputBuffer typed;
-      Console console = StartConsole(platform, typed);
-      GroupFileWriter writer(console, platform.CreateTruncated("AB0.GRP").file);
-      WriteGroupEntry(writer, MakeEntry("first", "1"));
-      WriteGroupEntry(writer, MakeEntry("second", "2"));
-      FlushGroupEntries(writer);
-    });
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.standard_error,
-              "Runtime error " + std::to_string(c.status) + " at 0002:0001.\r\n");
-    EXPECT_EQ(outcome.files["AB0.GRP"],
-              EntryBytes("first               ", Blanks27, "1                          ", Blanks8)
-                  .substr(0, c.stored));
+    GroupFileWriter writer;
+    writer.file = fake.CreateTruncated("AB0.GRP").file;
+    WriteGroupEntry(writer, MakeEntry("first", "1"));
+    WriteGroupEntry(writer, MakeEntry("second", "2"));
+    IoResult written = FlushGroupEntries(fake, writer);
+    EXPECT_EQ(written.error, c.code) << c.error_number;
+    EXPECT_EQ(written.count, c.stored) << c.error_number;
+    EXPECT_EQ(
+        fake.files["AB0.GRP"],
+        (EntryBytes("first               ", Blanks27, "1                          ", Blanks8) +
+         EntryBytes("second              ", Blanks27, "2                          ", Blanks8))
+            .substr(0, c.stored));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "text/code_page_437.h"
 #include "text/text_helpers.h"
+#include "text/utf8.h"
 
 namespace asc2grp {
 namespace {
@@ -150,7 +151,9 @@ void ShowTable(Console& out, std::string_view name, std::span<const char> file, 
 void ShowJson(Console& out, std::string_view name, std::span<const char> file,
               const GroupFileCheck& check) {
   WriteText(out, "{\"name\": ");
-  WriteJsonString(out, name, false);
+  // A JSON document is UTF-8: a name that is not, as the converter makes them from an
+  // identifier with accented letters, is code page 437 like the entries.
+  WriteJsonString(out, name, !IsWellFormedUtf8(name));
   if (!check.valid) {
     WriteText(out, ", \"valid\": false, \"fault\": {\"offset\": ");
     WriteNumber(out, static_cast<std::int32_t>(check.offset), 0);

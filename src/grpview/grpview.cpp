@@ -24,12 +24,32 @@ constexpr std::string_view HelpText =
     "           group file again\n"
     "\n"
     "Exit status: 0 every file is valid; 1 a file is invalid or cannot be read (the first\n"
-    "fault of each is named on standard error); 2 a wrong argument.\n"
+    "fault of each is named on standard error), or standard output cannot be written;\n"
+    "2 a wrong argument.\n"
     "See grpview(1).\n";
 
 constexpr std::string_view VersionText = "grpview " ASC2GRP_VERSION "\n";
 
 enum class Form { Table, Raw, Json, List };
+
+// The viewer speaks to the host's users: a failure of its own output is said in the host's
+// words, and is an exit status of 1 like any file it could not show.
+[[noreturn]] void CannotWriteStandardOutput(Platform& platform) {
+  WriteToStandardError(
+      platform, {"grpview: cannot write standard output: ", platform.LastFailureReason(), "\n"});
+  platform.Exit(1);
+}
+
+[[noreturn]] void StopOnOutputFailure(Console& out, ErrorCode, ConsoleOperation) {
+  CannotWriteStandardOutput(out.platform);
+}
+
+[[noreturn]] void PrintText(Platform& platform, std::string_view text) {
+  if (platform.Write(StandardOutput, {text.data(), text.size()}).error != 0) {
+    CannotWriteStandardOutput(platform);
+  }
+  platform.Exit(0);
+}
 
 [[noreturn]] void RefuseArguments(Platform& platform, std::string_view why) {
   WriteToStandardError(platform, {"grpview: ", why, "; see 'grpview --help'\n"});
@@ -42,19 +62,26 @@ struct ReadFile {
   std::size_t kept = 0;  // bytes in `bytes`
   std::size_t size = 0;  // bytes in the file
   ErrorCode error = 0;
+  BoundedText<120> reason;  // the host's words for the failure, when error is not 0
 };
 
 void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
   file.kept = file.size = 0;
   OpenResult opened = platform.OpenForReading(name);
   file.error = opened.error;
-  if (opened.error != 0) return;
+  if (opened.error != 0) {
+    file.reason.Assign(platform.LastFailureReason());
+    return;
+  }
   std::array<char, 64 * 1024> past;  // what lies beyond: counted, not kept
   for (;;) {
     bool keeping = file.kept < file.bytes.size();
     std::span<char> into = keeping ? std::span(file.bytes).subspan(file.kept) : std::span(past);
     IoResult read = platform.Read(opened.file, into);
-    if (read.error != 0) file.error = read.error;
+    if (read.error != 0) {
+      file.error = read.error;
+      file.reason.Assign(platform.LastFailureReason());
+    }
     if (read.error != 0 || read.count == 0) break;
     if (keeping) file.kept += read.count;
     file.size += read.count;
@@ -69,8 +96,8 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   std::size_t first_file = arguments.size();
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (argument == "--help") PrintAndExit(platform, HelpText);
-    if (argument == "--version") PrintAndExit(platform, VersionText);
+    if (argument == "--help") PrintText(platform, HelpText);
+    if (argument == "--version") PrintText(platform, VersionText);
     Form asked = argument == "--raw"    ? Form::Raw
                  : argument == "--json" ? Form::Json
                  : argument == "--list" ? Form::List
@@ -88,7 +115,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   if (form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
 
   InputBuffer typed;
-  Console out = StartConsole(platform, typed);
+  Console out = StartConsole(platform, typed, StopOnOutputFailure);
   ReadFile file;
   bool all_valid = true;
   if (form == Form::Json) WriteText(out, "{\"files\": [\n  ");
@@ -97,10 +124,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     ReadWhole(platform, name, file);
     GroupFileCheck check;
     if (file.error != 0) {
-      std::array<char, 128> why;
-      int length = std::snprintf(why.data(), why.size(), "cannot be read (error %d)",
-                                 static_cast<int>(file.error));
-      check.fault.Assign({why.data(), static_cast<std::size_t>(length)});
+      check.fault = file.reason;
       WriteToStandardError(platform, {"grpview: ", name, ": ", check.fault.View(), "\n"});
     } else {
       check = CheckGroupFile(std::span(file.bytes.data(), file.kept), file.size);

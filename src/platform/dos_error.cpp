@@ -31,6 +31,8 @@ ErrorCode DosErrorFromErrno(int error_number, IoDirection direction) {
     case ENXIO:
     case ENODEV:
       return 152;  // drive not ready
+    case EPIPE:
+      return 160;  // write fault: the reader of a pipe has gone
     case EIO:
       return direction == IoDirection::Reading ? 161 : 160;  // read fault, write fault
     case ENOSPC:

@@ -17,7 +17,7 @@ TEST(DosErrorFromErrno, MapsHostErrorsToDosCodes) {
                  {EPERM, 5, 5},     {EISDIR, 5, 5},     {ETXTBSY, 5, 5},   {EBADF, 6, 6},
                  {ENOMEM, 8, 8},    {EROFS, 150, 150},  {ENXIO, 152, 152}, {ENODEV, 152, 152},
                  {EIO, 161, 160},   {ENOSPC, 101, 101}, {EFBIG, 101, 101}, {EDQUOT, 101, 101},
-                 {EPIPE, 162, 162}, {EINVAL, 162, 162}}) {
+                 {EPIPE, 160, 160}, {EINVAL, 162, 162}}) {
     EXPECT_EQ(DosErrorFromErrno(c.error_number, IoDirection::Reading), c.reading) << c.error_number;
     EXPECT_EQ(DosErrorFromErrno(c.error_number, IoDirection::Writing), c.writing) << c.error_number;
   }

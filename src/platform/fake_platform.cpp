@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-
-#include "platform/dos_error.h"
+#include <cstring>
 
 namespace asc2grp {
 
@@ -17,7 +16,9 @@ void FakePlatform::FailCall(std::size_t call, int error_number, FakeOperation op
   calls_of_failing_kind_ = 0;
   failing_call_ = call;
   failing_error_ = error_number;
+  failing_target_.reset();
   short_write_ = false;
+  short_write_length_.reset();
 }
 
 void FakePlatform::ShortWriteAt(std::size_t call, FakeOperation operation) {
@@ -25,9 +26,29 @@ void FakePlatform::ShortWriteAt(std::size_t call, FakeOperation operation) {
   short_write_ = true;
 }
 
+void FakePlatform::FailOn(FakeOperation operation, std::string_view target, std::size_t nth,
+                          int error_number) {
+  FailCall(nth, error_number, operation);
+  failing_target_ = std::string(target);
+}
+
+void FakePlatform::ShortWriteOn(std::string_view target, std::size_t nth, std::size_t stored) {
+  FailOn(FakeOperation::Write, target, nth, 0);
+  short_write_ = true;
+  short_write_length_ = stored;
+}
+
+ErrorCode FakePlatform::Failed(int error_number, IoDirection direction) {
+  last_failure_ = error_number;
+  return DosErrorFromErrno(error_number, direction);
+}
+
+std::string_view FakePlatform::LastFailureReason() const { return std::strerror(last_failure_); }
+
 bool FakePlatform::IsFailingCall(FakeOperation operation, std::string_view target) {
   call_log.push_back({operation, std::string(target)});
   if (failing_operation_ != FakeOperation::Any && failing_operation_ != operation) return false;
+  if (failing_target_ && *failing_target_ != target) return false;
   return ++calls_of_failing_kind_ == failing_call_;
 }
 
@@ -47,7 +68,7 @@ std::string FakePlatform::TargetName(FileHandle file) const {
 
 OpenResult FakePlatform::OpenForReading(std::string_view name) {
   if (IsFailingCall(FakeOperation::Open, name) && !short_write_) {
-    return {-1, DosErrorFromErrno(failing_error_, IoDirection::Reading)};
+    return {-1, Failed(failing_error_, IoDirection::Reading)};
   }
   std::string key(name);
   int refused = 0;
@@ -58,7 +79,7 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
   } else if (!files.contains(key)) {
     refused = ENOENT;
   }
-  if (refused != 0) return {-1, DosErrorFromErrno(refused, IoDirection::Reading)};
+  if (refused != 0) return {-1, Failed(refused, IoDirection::Reading)};
   FileHandle file = next_handle_++;
   open_files_[file] = OpenFile{.name = key};
   return {file, 0};
@@ -66,13 +87,13 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
 
 OpenResult FakePlatform::CreateTruncated(std::string_view name) {
   if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
-    return {-1, DosErrorFromErrno(failing_error_, IoDirection::Writing)};
+    return {-1, Failed(failing_error_, IoDirection::Writing)};
   }
   std::string key(name);
   if (name.find('\0') != std::string_view::npos) {
-    return {-1, DosErrorFromErrno(ENOENT, IoDirection::Writing)};
+    return {-1, Failed(ENOENT, IoDirection::Writing)};
   }
-  if (folders.contains(key)) return {-1, DosErrorFromErrno(EISDIR, IoDirection::Writing)};
+  if (folders.contains(key)) return {-1, Failed(EISDIR, IoDirection::Writing)};
   files[key].clear();
   FileHandle file = next_handle_++;
   open_files_[file] = OpenFile{.name = key, .writable = true};
@@ -81,7 +102,7 @@ OpenResult FakePlatform::CreateTruncated(std::string_view name) {
 
 IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
   if (IsFailingCall(FakeOperation::Read, TargetName(file)) && !short_write_) {
-    return {0, DosErrorFromErrno(failing_error_, IoDirection::Reading)};
+    return {0, Failed(failing_error_, IoDirection::Reading)};
   }
   const std::string* source = nullptr;
   std::size_t* position = nullptr;
@@ -92,7 +113,7 @@ IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
     source = &files[open->second.name];
     position = &open->second.position;
   } else {
-    return {0, DosErrorFromErrno(EBADF, IoDirection::Reading)};
+    return {0, Failed(EBADF, IoDirection::Reading)};
   }
   std::size_t count = std::min({into.size(), read_limit, source->size() - *position});
   std::copy_n(source->data() + *position, count, into.data());
@@ -102,8 +123,12 @@ IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
 
 IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
   bool failing = IsFailingCall(FakeOperation::Write, TargetName(file));
-  if (failing && !short_write_) return {0, DosErrorFromErrno(failing_error_, IoDirection::Writing)};
-  std::size_t stored = failing ? bytes.size() / 2 : bytes.size();
+  if (failing && !short_write_) return {0, Failed(failing_error_, IoDirection::Writing)};
+  std::size_t stored = bytes.size();
+  if (failing) {
+    stored = std::min(short_write_length_.value_or(bytes.size() / 2),
+                      bytes.empty() ? 0 : bytes.size() - 1);
+  }
   std::string* target = nullptr;
   if (file == StandardOutput) {
     target = &standard_output;
@@ -113,19 +138,19 @@ IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
              open != open_files_.end() && open->second.writable) {
     target = &files[open->second.name];
   } else {
-    return {0, DosErrorFromErrno(EBADF, IoDirection::Writing)};
+    return {0, Failed(EBADF, IoDirection::Writing)};
   }
   target->append(bytes.data(), stored);
-  if (stored < bytes.size()) return {stored, DiskFull};
+  if (stored < bytes.size()) return {stored, Failed(ENOSPC, IoDirection::Writing)};
   return {stored, 0};
 }
 
 ErrorCode FakePlatform::Close(FileHandle file) {
   if (IsFailingCall(FakeOperation::Close, TargetName(file)) && !short_write_) {
     open_files_.erase(file);
-    return DosErrorFromErrno(failing_error_, IoDirection::Writing);
+    return Failed(failing_error_, IoDirection::Writing);
   }
-  if (open_files_.erase(file) == 0) return DosErrorFromErrno(EBADF, IoDirection::Writing);
+  if (open_files_.erase(file) == 0) return Failed(EBADF, IoDirection::Writing);
   return 0;
 }
 

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "platform/platform.h"
 
 namespace asc2grp {
@@ -53,6 +55,13 @@ class FakePlatform final : public Platform {
   // Makes the `call`-th operation of kind `operation`, when it is a write, store only half
   // of its bytes and report the disk full.
   void ShortWriteAt(std::size_t call, FakeOperation operation = FakeOperation::Any);
+  // Makes the `nth` operation of kind `operation` on the file named `target` fail with the
+  // host error `error_number`, whatever the calls before it: the first write to AB1.GRP,
+  // say, however the writes are buffered.
+  void FailOn(FakeOperation operation, std::string_view target, std::size_t nth, int error_number);
+  // Makes the `nth` write to the file named `target` store `stored` bytes of what it is
+  // given (at most all but one), then report the disk full.
+  void ShortWriteOn(std::string_view target, std::size_t nth, std::size_t stored);
 
   OpenResult OpenForReading(std::string_view name) override;
   OpenResult CreateTruncated(std::string_view name) override;
@@ -60,6 +69,7 @@ class FakePlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  [[nodiscard]] std::string_view LastFailureReason() const override;
 
  protected:
   void EndProcess(int status) override;
@@ -74,8 +84,13 @@ class FakePlatform final : public Platform {
   // Counts and logs the call; tells whether it is the one to fail.
   bool IsFailingCall(FakeOperation operation, std::string_view target);
   std::string TargetName(FileHandle file) const;
+  // Remembers the host error of a failed call and returns its DOS code.
+  ErrorCode Failed(int error_number, IoDirection direction);
 
   FakeOperation failing_operation_ = FakeOperation::Any;
+  std::optional<std::string> failing_target_;      // only calls on this file count
+  std::optional<std::size_t> short_write_length_;  // else half of the bytes
+  int last_failure_ = 0;
   std::size_t calls_of_failing_kind_ = 0;
   std::size_t failing_call_ = 0;
   int failing_error_ = 0;

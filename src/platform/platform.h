@@ -43,6 +43,9 @@ class Platform {
   virtual IoResult Write(FileHandle file, std::span<const char> bytes) = 0;
   virtual ErrorCode Close(FileHandle file) = 0;
   virtual bool IsTerminal(FileHandle file) = 0;
+  // The host's own words for why the most recent failed call failed ("No such file or
+  // directory"), for tools that speak to the host's users rather than in DOS codes.
+  [[nodiscard]] virtual std::string_view LastFailureReason() const = 0;
   // Ends the process at once with `status`; nothing is flushed or closed on the way.
   [[noreturn]] void Exit(int status) {
     EndProcess(status);

@@ -9,8 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-
-#include "platform/dos_error.h"
+#include <cstring>
 
 namespace asc2grp {
 namespace {
@@ -28,48 +27,74 @@ int ToPath(std::string_view name, PathBuffer& path) {
   return 0;
 }
 
-OpenResult OpenPath(std::string_view name, int flags, IoDirection direction) {
+struct HostOpen {
+  int file = -1;
+  int error_number = 0;
+};
+
+HostOpen OpenPath(std::string_view name, int flags) {
   PathBuffer path;
-  if (int refused = ToPath(name, path); refused != 0) {
-    return {-1, DosErrorFromErrno(refused, direction)};
-  }
+  if (int refused = ToPath(name, path); refused != 0) return {-1, refused};
   for (;;) {
     int file = ::open(path.data(), flags | O_CLOEXEC, 0666);
     if (file >= 0) return {file, 0};
-    if (errno != EINTR) return {-1, DosErrorFromErrno(errno, direction)};
+    if (errno != EINTR) return {-1, errno};
+  }
+}
+
+// Standard input is taken for writing and standard output and error for reading, so that
+// the program's own reads and writes on a closed stream fail with EBADF, as they did
+// before, while the number stays taken.
+void TakeClosedStandardStreams() {
+  for (int stream : {StandardInput, StandardOutput, StandardError}) {
+    if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    int placeholder = ::open("/dev/null", stream == StandardInput ? O_WRONLY : O_RDONLY);
+    // The lowest free number is the closed stream's own, as every lower one is taken.
+    if (placeholder >= 0 && placeholder != stream) {
+      ::dup2(placeholder, stream);
+      ::close(placeholder);
+    }
   }
 }
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() { std::signal(SIGXFSZ, SIG_IGN); }
+PosixPlatform::PosixPlatform() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  TakeClosedStandardStreams();
+}
+
+ErrorCode PosixPlatform::Failed(int error_number, IoDirection direction) {
+  last_failure_ = error_number;
+  return DosErrorFromErrno(error_number, direction);
+}
 
 OpenResult PosixPlatform::OpenForReading(std::string_view name) {
-  OpenResult opened = OpenPath(name, O_RDONLY, IoDirection::Reading);
-  if (opened.error != 0) return opened;
+  HostOpen opened = OpenPath(name, O_RDONLY);
+  if (opened.error_number != 0) return {-1, Failed(opened.error_number, IoDirection::Reading)};
   // open() grants a folder for reading; the list cannot be one.
   struct stat status;
-  if (::fstat(opened.file, &status) != 0) {
-    int error_number = errno;
+  int refused = ::fstat(opened.file, &status) != 0 ? errno : 0;
+  if (refused == 0 && S_ISDIR(status.st_mode)) refused = EISDIR;
+  if (refused != 0) {
     ::close(opened.file);
-    return {-1, DosErrorFromErrno(error_number, IoDirection::Reading)};
+    return {-1, Failed(refused, IoDirection::Reading)};
   }
-  if (S_ISDIR(status.st_mode)) {
-    ::close(opened.file);
-    return {-1, DosErrorFromErrno(EISDIR, IoDirection::Reading)};
-  }
-  return opened;
+  return {opened.file, 0};
 }
 
 OpenResult PosixPlatform::CreateTruncated(std::string_view name) {
-  return OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC, IoDirection::Writing);
+  HostOpen created = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
+  if (created.error_number != 0) return {-1, Failed(created.error_number, IoDirection::Writing)};
+  return {created.file, 0};
 }
 
 IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {
   for (;;) {
     ssize_t count = ::read(file, into.data(), into.size());
     if (count >= 0) return {static_cast<std::size_t>(count), 0};
-    if (errno != EINTR) return {0, DosErrorFromErrno(errno, IoDirection::Reading)};
+    if (errno != EINTR) return {0, Failed(errno, IoDirection::Reading)};
   }
 }
 
@@ -79,9 +104,10 @@ IoResult PosixPlatform::Write(FileHandle file, std::span<const char> bytes) {
     ssize_t count = ::write(file, bytes.data() + stored, bytes.size() - stored);
     if (count < 0) {
       if (errno == EINTR) continue;
-      return {stored, DosErrorFromErrno(errno, IoDirection::Writing)};
+      return {stored, Failed(errno, IoDirection::Writing)};
     }
-    if (count == 0) return {stored, DiskFull};
+    // A device that takes nothing and says nothing is full.
+    if (count == 0) return {stored, Failed(ENOSPC, IoDirection::Writing)};
     stored += static_cast<std::size_t>(count);
   }
   return {stored, 0};
@@ -89,13 +115,13 @@ IoResult PosixPlatform::Write(FileHandle file, std::span<const char> bytes) {
 
 ErrorCode PosixPlatform::Close(FileHandle file) {
   // On Linux the descriptor is gone even when close() was interrupted: no retry.
-  if (::close(file) != 0 && errno != EINTR) {
-    return DosErrorFromErrno(errno, IoDirection::Writing);
-  }
+  if (::close(file) != 0 && errno != EINTR) return Failed(errno, IoDirection::Writing);
   return 0;
 }
 
 bool PosixPlatform::IsTerminal(FileHandle file) { return ::isatty(file) == 1; }
+
+std::string_view PosixPlatform::LastFailureReason() const { return std::strerror(last_failure_); }
 
 void PosixPlatform::EndProcess(int status) { std::_Exit(status); }
 

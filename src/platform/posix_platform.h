@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dos_error.h"
 #include "platform/platform.h"
 
 namespace asc2grp {
@@ -7,8 +8,11 @@ namespace asc2grp {
 // The real platform: POSIX file descriptors and the process's own standard streams.
 class PosixPlatform final : public Platform {
  public:
-  // A file-size limit reached while writing must be a failed write (101), not a kill
-  // by SIGXFSZ that would leave no report at all.
+  // A file-size limit reached while writing, and a pipe whose reader has gone, must be
+  // failed writes with a report (101, 160), not kills by SIGXFSZ or SIGPIPE that leave
+  // none. A standard stream that is closed is taken by a placeholder on which every
+  // read or write fails, so that no list or group file is ever opened under its number
+  // and no console byte can land in a group file.
   PosixPlatform();
 
   OpenResult OpenForReading(std::string_view name) override;
@@ -17,9 +21,16 @@ class PosixPlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  [[nodiscard]] std::string_view LastFailureReason() const override;
 
  protected:
   void EndProcess(int status) override;
+
+ private:
+  // Remembers the host error of a failed call and returns its DOS code.
+  ErrorCode Failed(int error_number, IoDirection direction);
+
+  int last_failure_ = 0;
 };
 
 }  // namespace asc2grp

@@ -1,6 +1,7 @@
 #include "platform/posix_platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -75,6 +76,37 @@ TEST_F(PosixPlatformTest, AFullDeviceIsADiskFullWrite) {
   IoResult written = platform_.Write(full.file, std::string_view("x"));
   EXPECT_EQ(written.error, 101);
   EXPECT_EQ(written.count, 0u);
+  EXPECT_EQ(platform_.Close(full.file), 0);
+}
+
+TEST(PosixPlatform, AClosedStandardStreamIsNeverAFilesNumber) {
+  // In a child, so that the test's own streams stay open.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(StandardInput);
+    ::close(StandardError);
+    PosixPlatform platform;
+    OpenResult created = platform.CreateTruncated("/dev/null");
+    bool fine = created.error == 0 && created.file > StandardError;
+    std::array<char, 1> byte;
+    fine = fine && platform.Read(StandardInput, byte).error == 6;
+    fine = fine && platform.Write(StandardError, std::string_view("x")).error == 6;
+    std::_Exit(fine ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "a group file took a standard stream's number, or the stream did not fail with 6";
+}
+
+TEST_F(PosixPlatformTest, SaysWhyTheLastCallFailedInTheHostsWords) {
+  EXPECT_EQ(platform_.OpenForReading(PathOf("missing.txt")).error, 2);
+  EXPECT_EQ(platform_.LastFailureReason(), "No such file or directory");
+  OpenResult full = platform_.CreateTruncated("/dev/full");
+  ASSERT_EQ(full.error, 0);
+  EXPECT_EQ(platform_.Write(full.file, std::string_view("x")).error, 101);
+  EXPECT_EQ(platform_.LastFailureReason(), "No space left on device");
   EXPECT_EQ(platform_.Close(full.file), 0);
 }
 
