@@ -11,6 +11,7 @@ Usage: end_to_end_test.py PATH-TO-asc2grp [unittest options]
 import dataclasses
 import os
 import random
+import re
 import resource
 import shutil
 import stat
@@ -568,11 +569,6 @@ CASES = [
          stdout=b"",
          stderr=b"asc2grp: unknown argument 'extra'; see 'asc2grp --help'\n",
          status=2),
-    Case("the version",
-         arguments=["--version"],
-         stdin=b"",
-         stdout=b"asc2grp 1.0.0\n",
-         status=0),
     Case("help that cannot be written",
          arguments=["--help"],
          stdin=b"",
@@ -772,8 +768,20 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def built_version(binary: str) -> bytes:
+    """The version the build beside `binary` was configured with."""
+    with open(os.path.join(os.path.dirname(binary), "generated", "version.h"), "rb") as f:
+        return re.search(rb'ProgramVersion = "([^"]+)"', f.read()).group(1)
+
+
 class EndToEnd(unittest.TestCase):
     maxDiff = 4000
+
+    def test_the_version(self) -> None:
+        result = subprocess.run([BINARY, "--version"], stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, b"asc2grp " + built_version(BINARY) + b"\n", b""))
 
     def test_a_reader_that_goes_away_in_the_middle_is_a_runtime_stop(self) -> None:
         """The reader of standard output leaves after the two prompts, while the program

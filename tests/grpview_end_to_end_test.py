@@ -7,6 +7,7 @@ Usage: grpview_end_to_end_test.py PATH-TO-grpview PATH-TO-asc2grp [unittest opti
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -166,7 +167,9 @@ class GroupView(unittest.TestCase):
             self.assertEqual((result.returncode, result.stdout, result.stderr),
                              (status, b"", stderr), arguments)
         result = self.run_in_folder("--version")
-        self.assertEqual((result.returncode, result.stdout), (0, b"grpview 1.0.0\n"))
+        with open(os.path.join(os.path.dirname(GRPVIEW), "generated", "version.h"), "rb") as f:
+            version = re.search(rb'ProgramVersion = "([^"]+)"', f.read()).group(1)
+        self.assertEqual((result.returncode, result.stdout), (0, b"grpview " + version + b"\n"))
         self.assertTrue(self.run_in_folder("--help").stdout.startswith(b"Usage: grpview"))
 
     def test_a_list_rebuilds_the_same_group_files(self) -> None:

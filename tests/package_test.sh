@@ -24,8 +24,9 @@ done
 mkdir "$work/run"
 cp "$source/examples/phone.txt" "$work/run/"
 cd "$work/run"
-[ "$("$work/root/usr/bin/asc2grp" --version)" = "asc2grp 1.0.0" ] || fail "asc2grp --version"
-[ "$("$work/root/usr/bin/grpview" --version)" = "grpview 1.0.0" ] || fail "grpview --version"
+version=$(sed -n 's/.*ProgramVersion = "\(.*\)".*/\1/p' "$build/generated/version.h")
+[ "$("$work/root/usr/bin/asc2grp" --version)" = "asc2grp $version" ] || fail "asc2grp --version"
+[ "$("$work/root/usr/bin/grpview" --version)" = "grpview $version" ] || fail "grpview --version"
 printf 'phone.txt\nab\n' | "$work/root/usr/bin/asc2grp" >console.out ||
   fail "the packaged asc2grp did not convert the sample list"
 [ "$(stat -c %s AB0.GRP)" = $((2 + 12 * 91)) ] || fail "AB0.GRP has the wrong size"

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/number_layout.h"
+
 namespace asc2grp {
 namespace {
 
@@ -38,7 +40,7 @@ void FlushConsole(Console& console) {
   }
 }
 
-void WriteText(Console& console, std::string_view text) {
+void WriteTextInPieces(Console& console, std::string_view text) {
   while (!text.empty()) {
     if (console.pending_length == console.pending.size()) FlushConsole(console);
     std::size_t room = console.pending.size() - console.pending_length;
@@ -49,48 +51,14 @@ void WriteText(Console& console, std::string_view text) {
   }
 }
 
-namespace {
-
-// Makes room for `length` more bytes in the buffer, writing it out when it is too full.
-char* Reserve(Console& console, std::size_t length) {
-  if (console.pending.size() - console.pending_length < length) FlushConsole(console);
-  return console.pending.data() + console.pending_length;
-}
-
-}  // namespace
-
 void WriteNumber(Console& console, std::int32_t value, std::size_t width) {
-  // Ten digits, a sign and the widest field any caller asks for.
-  std::array<char, 16> field;
-  std::size_t start = field.size();
-  std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  do {
-    field[--start] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) field[--start] = '-';
-  std::size_t first = field.size() - std::min(width, field.size());
-  while (start > first) field[--start] = ' ';
-  WriteText(console, {field.data() + start, field.size() - start});
+  std::array<char, MaxNumberLength> field;
+  std::size_t length = LayOutNumber(value, {.width = width}, field);
+  WriteText(console, {field.data(), length});
 }
 
 void WriteLineEnd(Console& console) {
   WriteText(console, "\r\n");
-  if (console.flush_every_step) FlushConsole(console);
-}
-
-void WriteCounters(Console& console, std::size_t count) {
-  if (console.flush_every_step || count >= 100) {
-    for (std::size_t i = 1; i <= count; ++i) WriteCounter(console, i);
-    return;
-  }
-  WriteText(console, {CounterRun.data() + CounterLength, CounterLength * count});
-}
-
-void WriteReturn(Console& console) {
-  *Reserve(console, 1) = '\r';
-  ++console.pending_length;
   if (console.flush_every_step) FlushConsole(console);
 }
 

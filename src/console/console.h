@@ -1,9 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "platform/input_buffer.h"
@@ -44,50 +44,36 @@ struct Console {
 [[nodiscard]] Console StartConsole(Platform& platform, InputBuffer& typed,
                                    ConsoleFailureHandler on_failure);
 
+// Writes everything gathered so far. A failed write goes to the failure handler.
+void FlushConsole(Console& console);
+
 // The output operations write at the cursor. A write that fails goes to the failure
 // handler.
-void WriteText(Console& console, std::string_view text);
+
+// WriteText's way for a text the buffer cannot take whole: it writes the buffer out on
+// the way.
+void WriteTextInPieces(Console& console, std::string_view text);
+// Writes `text` exactly as it is, with no line end. Called for every counter the group
+// loop shows, so the usual text is copied right here.
+inline void WriteText(Console& console, std::string_view text) {
+  if (console.pending.size() - console.pending_length < text.size()) {
+    WriteTextInPieces(console, text);
+    return;
+  }
+  std::copy_n(text.data(), text.size(), console.pending.data() + console.pending_length);
+  console.pending_length += text.size();
+}
+
 // Writes `value` in decimal, right-aligned with leading blanks in `width` columns; a
 // width of 0, or one too small, gives the digits alone.
 void WriteNumber(Console& console, std::int32_t value, std::size_t width);
 // CR LF: the cursor goes to the start of the next line.
 void WriteLineEnd(Console& console);
 // A lone CR: the next write overwrites the current line, as the progress counters do.
-void WriteReturn(Console& console);
-// Writes everything gathered so far. A failed write goes to the failure handler.
-void FlushConsole(Console& console);
-
-// " 0\r 1\r ... 99\r": every progress counter below 100, each as WriteNumber shows it in a
-// width of 2 and followed by its CR.
-constexpr std::size_t CounterLength = 3;
-inline constexpr std::array<char, 100 * CounterLength> CounterRun = [] {
-  std::array<char, 100 * CounterLength> run{};
-  for (std::size_t count = 0; count < 100; ++count) {
-    run[CounterLength * count] = count < 10 ? ' ' : static_cast<char>('0' + count / 10);
-    run[CounterLength * count + 1] = static_cast<char>('0' + count % 10);
-    run[CounterLength * count + 2] = '\r';
-  }
-  return run;
-}();
-
-// A progress counter: `count` written as WriteNumber does in a width of 2, then
-// WriteReturn, so the next counter overwrites it in place. Written twice for every line
-// of the list, so the usual case is laid down right here.
-inline void WriteCounter(Console& console, std::size_t count) {
-  if (count >= 100 || console.pending.size() - console.pending_length < CounterLength) {
-    WriteNumber(console, static_cast<std::int32_t>(count), 2);
-    WriteReturn(console);
-    return;
-  }
-  std::memcpy(console.pending.data() + console.pending_length,
-              CounterRun.data() + CounterLength * count, CounterLength);
-  console.pending_length += CounterLength;
+inline void WriteReturn(Console& console) {
+  WriteText(console, "\r");
   if (console.flush_every_step) FlushConsole(console);
 }
-
-// The counters 1 to `count` one after another, as WriteCounter writes each: on a
-// terminal each is its own step, elsewhere they go into the buffer at once.
-void WriteCounters(Console& console, std::size_t count);
 
 // Writes everything gathered so far and empties the buffer, whatever happens; returns
 // the code of a failed write. For the stops, which must not stop again.

@@ -46,26 +46,6 @@ TEST(WriteNumber, RightAlignsInTheFieldOrWritesTheDigitsAlone) {
   }
 }
 
-TEST(WriteCounter, WritesTheCountInTwoColumnsAndAReturn) {
-  FakePlatform fake;
-  ConsoleOnFake on(fake);
-  for (std::size_t count : {0u, 7u, 10u, 42u, 99u, 100u}) WriteCounter(on.console, count);
-  FlushConsole(on.console);
-  EXPECT_EQ(fake.standard_output, " 0\r 7\r10\r42\r99\r100\r");
-}
-
-TEST(WriteCounters, WritesTheRunOfCountersInOneStepOrEachOnATerminal) {
-  for (bool terminal : {false, true}) {
-    FakePlatform fake;
-    fake.output_is_terminal = terminal;
-    ConsoleOnFake on(fake);
-    WriteCounters(on.console, 12);
-    FlushConsole(on.console);
-    EXPECT_EQ(fake.standard_output, " 1\r 2\r 3\r 4\r 5\r 6\r 7\r 8\r 9\r10\r11\r12\r");
-    EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), terminal ? 12u : 1u);
-  }
-}
-
 TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
   struct Case {
     std::string_view typed;
@@ -155,8 +135,6 @@ TEST(Console, OnATerminalEveryStepIsWrittenAtOnce) {
   EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n") << "a counter goes out with its return";
   WriteReturn(on.console);
   EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r");
-  WriteCounter(on.console, 8);
-  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r 8\r");
 }
 
 TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {

@@ -4,6 +4,8 @@
 
 #include "conversion/conversion_run.h"
 #include "platform/standard_streams.h"
+#include "text/bounded_text.h"
+#include "version.h"
 
 namespace asc2grp {
 namespace {
@@ -27,14 +29,17 @@ constexpr std::string_view HelpText =
     "argument; any other, a runtime stop named on standard error.\n"
     "See asc2grp(1) and grpview(1).\n";
 
-constexpr std::string_view VersionText = "asc2grp " ASC2GRP_VERSION "\n";
-
 }  // namespace
 
 void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments) {
   if (arguments.empty()) ConversionRun(platform);
   if (arguments.size() == 1 && arguments[0] == "--help") PrintAndExit(platform, HelpText);
-  if (arguments.size() == 1 && arguments[0] == "--version") PrintAndExit(platform, VersionText);
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    BoundedText<64> version("asc2grp ");
+    version.Append(ProgramVersion);
+    version.Append("\n");
+    PrintAndExit(platform, version.View());
+  }
   std::string_view refused =
       arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
   WriteToStandardError(platform,

@@ -3,15 +3,11 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "conversion/run_answers.h"
 #include "platform/input_buffer.h"
 #include "platform/platform.h"
-#include "text/bounded_text.h"
 
 namespace asc2grp {
-
-// The two answers: all the configuration a run has.
-using AsciiInputName = BoundedText<12>;
-using GroupId = BoundedText<5>;
 
 // False when the identifier holds a "/" or a NUL: as part of a file name it would put
 // group files in another folder, or cut the name short.

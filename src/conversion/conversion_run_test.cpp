@@ -84,14 +84,14 @@ TEST(ConversionRun, AnEmptyFileNameReadsTheListFromStandardInput) {
             "ASCII input file name: \r\nGroup ID [up to 5 letters]: ab\r\n" + std::string(Success));
 }
 
-TEST(ConversionRun, AFailedCloseOfTheListIsARuntimeStop) {
+TEST(ConversionRun, AFailedCloseOfTheListIsARuntimeStopWithAReadFault) {
   FakePlatform fake;
   fake.files["list.txt"] = "";
   fake.standard_input = "list.txt\nab\n";
-  fake.FailCall(1, EIO, FakeOperation::Close);
+  fake.FailOn(FakeOperation::Close, "list.txt", 1, EIO);
   FakeOutcome outcome = RunProgram(fake);
-  EXPECT_EQ(outcome.status, 160);
-  EXPECT_EQ(outcome.standard_error, "Runtime error 160 at 0001:0002.\r\n");
+  EXPECT_EQ(outcome.status, 161) << "the list was read, not written";
+  EXPECT_EQ(outcome.standard_error, "Runtime error 161 at 0001:0002.\r\n");
 }
 
 }  // namespace

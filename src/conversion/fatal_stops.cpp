@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "text/bounded_text.h"
+#include "text/number_layout.h"
 
 namespace asc2grp {
 namespace {
@@ -16,12 +17,9 @@ constexpr std::size_t ReportMessageLength = 255;
 
 // Lays `value` down as exactly `digits` digits of `base`, upper case, with leading zeros.
 char* PutDigits(char* out, unsigned value, unsigned base, std::size_t digits) {
-  constexpr std::string_view DigitChars = "0123456789ABCDEF";
-  for (std::size_t i = digits; i > 0; --i) {
-    out[i - 1] = DigitChars[value % base];
-    value /= base;
-  }
-  return out + digits;
+  std::array<char, MaxNumberLength> laid;
+  std::size_t length = LayOutNumber(value, {.width = digits, .base = base, .fill = '0'}, laid);
+  return std::copy_n(laid.begin(), length, out);
 }
 
 }  // namespace
@@ -53,7 +51,7 @@ void RuntimeStop(Console& console, ErrorCode code, StopSite site) {
   std::array<char, 40> line;
   char* out = std::copy(Lead.begin(), Lead.end(), line.data());
   unsigned shown = code < 0 ? 0u : static_cast<unsigned>(code);
-  out = PutDigits(out, shown, 10, shown > 999 ? 4 : 3);
+  out = PutDigits(out, shown, 10, 3);  // a fourth digit where the code needs it
   out = std::copy_n(" at ", 4, out);
   out = PutDigits(out, site.subsystem, 16, 4);
   *out++ = ':';

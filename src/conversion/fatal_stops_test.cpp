@@ -55,7 +55,7 @@ TEST(ReportAndStop, KeepsAtMost255CharactersOfTheMessage) {
 
 TEST(ReportAndStop, AReportThatCannotBeShownIsARuntimeStop) {
   FakePlatform fake;
-  fake.FailCall(1, ENOSPC);
+  fake.FailOn(FakeOperation::Write, "<stdout>", 1, ENOSPC);
   FakeOutcome outcome = StopAfterCounter(
       fake, [](Console& console) { ReportAndStop(console, "Opening Ascii File.", 2); });
   EXPECT_EQ(outcome.status, 101);

@@ -94,8 +94,9 @@ ExpectedStop StopFor(const FakeCall& call, bool first_write_to_target, const Fau
       return {fault.write_code, "",
               RuntimeLine(fault.write_code, group_file ? "0002:0001" : "0004:0001")};
     case FakeOperation::Close:
-      return {fault.write_code, "",
-              RuntimeLine(fault.write_code, group_file ? "0001:0003" : "0001:0002")};
+      // The list was read: a fault in closing it is a read fault.
+      if (!group_file) return {fault.read_code, "", RuntimeLine(fault.read_code, "0001:0002")};
+      return {fault.write_code, "", RuntimeLine(fault.write_code, "0001:0003")};
     case FakeOperation::Any:
       break;
   }

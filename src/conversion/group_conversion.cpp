@@ -2,22 +2,29 @@
 
 #include <algorithm>
 
-#include "conversion/entry_reader.h"
+#include "conversion/ascii_input_reader.h"
 #include "conversion/fatal_stops.h"
+#include "conversion/progress_counters.h"
 #include "groupfile/group_writer.h"
+#include "text/number_layout.h"
 #include "text/text_helpers.h"
 
 namespace asc2grp {
 namespace {
 
+// The report when the list needs more group files than their names can number.
+constexpr std::size_t MostLines = (static_cast<std::size_t>(LastGroupNumber) + 1) * GroupCapacity;
+constexpr std::string_view GroupLimitMessage = "Input has more than 99000 lines.";
+static_assert(MostLines == 99000, "the report names the most lines the groups hold");
+
 // Reads up to GroupCapacity lines into `table`, showing the count of lines read.
-void ReadGroup(Console& console, ListReader& list, EntryTable& table) {
+void ReadGroup(Console& console, AsciiInputReader& reader, EntryTable& table) {
   table.count = 0;
   bool at_end = false;
   while (table.count < GroupCapacity && !at_end) {
-    ReadEntryLine(list, table.entries[table.count]);
+    ReadEntryLine(reader, table.entries[table.count]);
     ++table.count;
-    at_end = AtEndOfInput(list);
+    at_end = AtEndOfInput(reader);
     WriteCounter(console, table.count);
   }
 }
@@ -53,16 +60,12 @@ void WriteGroupLine(Console& console, std::string_view lead, const GroupId& show
 }  // namespace
 
 GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_number) {
-  // The caller keeps group numbers within 0 to 999: three digits at most.
-  std::array<char, 3> digits;
-  std::size_t start = digits.size();
-  unsigned number = static_cast<unsigned>(std::clamp<GroupNumber>(group_number, 0, 999));
-  do {
-    digits[--start] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
+  // The caller keeps group numbers within 0 to LastGroupNumber: three digits at most.
+  std::array<char, MaxNumberLength> digits;
+  std::size_t length =
+      LayOutNumber(std::clamp<GroupNumber>(group_number, 0, LastGroupNumber), {}, digits);
   GroupFileName name(group_id.View());
-  name.Append(std::string_view(digits.data() + start, digits.size() - start));
+  name.Append(std::string_view(digits.data(), length));
   name.Append(".GRP");
   return UpperText(name);
 }
@@ -83,17 +86,17 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
 
 void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input) {
   const GroupId shown_id = UpperText(group_id);
-  ListReader list = StartListReader(console, ascii_input);
+  AsciiInputReader reader = StartAsciiInputReader(console, ascii_input);
   EntryTable table;
   GroupFileWriter writer;
-  for (GroupNumber group_number = 0; !AtEndOfInput(list); ++group_number) {
+  for (GroupNumber group_number = 0; !AtEndOfInput(reader); ++group_number) {
     // A fourth digit would be cut from the name and overwrite an earlier group's file.
     if (group_number > LastGroupNumber) {
-      ReportAndStop(console, "Input has more than 99000 lines.", GroupLimitExceeded);
+      ReportAndStop(console, GroupLimitMessage, GroupLimitExceeded);
     }
     FileHandle file = OpenGroupFile(console, group_id, group_number);
     WriteGroupLine(console, "Reading for ", shown_id, group_number);
-    ReadGroup(console, list, table);
+    ReadGroup(console, reader, table);
     WriteLineEnd(console);
 
     if (!WriteGroupHeader(console.platform, file, CountWritableEntries(table))) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "conversion/conversion_run.h"
+#include "conversion/run_answers.h"
 #include "groupfile/group_format.h"
 #include "platform/input_buffer.h"
 #include "platform/platform.h"

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "conversion/conversion_run.h"
 #include "conversion/fatal_stops.h"
 #include "platform/fake_platform.h"
 
@@ -103,30 +104,29 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
   struct Case {
     const char* what;
     FakeOperation operation;
-    std::size_t call;
+    std::string_view target;
+    std::size_t nth;
     int error_number;
     int status;
     std::string console_end, standard_error;
     std::size_t files;  // group files left, the last one possibly incomplete
   };
   const Case cases[] = {
-      {"first create refused", FakeOperation::Create, 1, EACCES, 1,
+      {"first create refused", FakeOperation::Create, "AB0.GRP", 1, EACCES, 1,
        "Opening Group File Name: AB0.GRP\r\n\r\nDos Error  5, while Opening Group file AB0.GRP\r\n",
        "", 0},
-      {"second create on a read-only disk", FakeOperation::Create, 2, EROFS, 1,
+      {"second create on a read-only disk", FakeOperation::Create, "AB1.GRP", 1, EROFS, 1,
        "Opening Group File Name: AB1.GRP\r\n\r\nProblem  150: Opening Group file AB1.GRP", "", 1},
-      {"second group's header", FakeOperation::Write, 5, ENOSPC, 1,
+      {"second group's header", FakeOperation::Write, "AB1.GRP", 1, ENOSPC, 1,
        "\r\nProblem 1099: Writing Group Header", "", 2},
-      {"first group's entries", FakeOperation::Write, 4, EIO, 160, "",
+      {"first group's entries", FakeOperation::Write, "AB0.GRP", 2, EIO, 160, "",
        "Runtime error 160 at 0002:0001.\r\n", 1},
-      {"first group file's close", FakeOperation::Close, 1, EIO, 160, "",
+      {"first group file's close", FakeOperation::Close, "AB0.GRP", 1, EIO, 160, "",
        "Runtime error 160 at 0001:0003.\r\n", 1},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
-    // Standard output is a pipe: the console writes once before each answer, so the
-    // first group's header is write 3 and its entries write 4.
-    fake.FailCall(c.call, c.error_number, c.operation);
+    fake.FailOn(c.operation, c.target, c.nth, c.error_number);
     FakeOutcome outcome = RunOnList(fake, ListOf(150));
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.status, c.status) << c.what;

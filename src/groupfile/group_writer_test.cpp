@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <string>
 
 #include "platform/fake_platform.h"
+#include "text/text_helpers.h"
 
 namespace asc2grp {
 namespace {
@@ -52,13 +54,13 @@ TEST(WriteGroupHeader, RefusesACountAboveTheCapacityAndReportsAFailedWrite) {
   }
   FakePlatform failing;
   OpenResult file = failing.CreateTruncated("AB0.GRP");
-  failing.FailCall(1, EIO, FakeOperation::Write);
+  failing.FailOn(FakeOperation::Write, "AB0.GRP", 1, EIO);
   EXPECT_FALSE(WriteGroupHeader(failing, file.file, 3));
   EXPECT_EQ(failing.files["AB0.GRP"], "");
 
   FakePlatform short_write;
   file = short_write.CreateTruncated("AB0.GRP");
-  short_write.ShortWriteAt(1, FakeOperation::Write);
+  short_write.ShortWriteOn("AB0.GRP", 1, 1);
   EXPECT_FALSE(WriteGroupHeader(short_write, file.file, 3)) << "one byte of two stored";
   EXPECT_EQ(short_write.files["AB0.GRP"], "\x03");
 }
@@ -97,6 +99,43 @@ TEST(IsWritableEntry, NeedsColumn1AndColumn3BeforeTrimming) {
   EXPECT_FALSE(IsWritableEntry(MakeEntry("", "b", "c", "d")));
   EXPECT_FALSE(IsWritableEntry(MakeEntry("a", "", "c", "d")));
   EXPECT_FALSE(IsWritableEntry(MakeEntry("", "")));
+}
+
+// The writer lays the columns over a blank entry for speed; the named helpers are the
+// reference it must agree with: each column PadBlanks(TrimBlanks(column), width) and a NUL,
+// then the mark and four NULs.
+TEST(LayOutGroupEntry, AgreesWithTrimmingAndPaddingEachColumn) {
+  const std::string_view columns[] = {
+      "",
+      " ",
+      "a",
+      "  two blanks first",
+      "\t tab and blank \t",
+      "\x01\x1f controls \x7f\x01",
+      "in\tside  blanks",
+      std::string_view("nul\0inside\0", 12),
+      "\x82\x90 code page 437 \xff",
+      "12345678901234567890123456789",  // longer than every column: cut first
+      "                           x",
+  };
+  for (std::string_view first : columns) {
+    for (std::string_view other : columns) {
+      GroupEntry entry = MakeEntry(first, other, other, other);
+      std::string expected;
+      expected += PadBlanks(TrimBlanks(entry.Column1), Column1Width).View();
+      expected += '\0';
+      expected += PadBlanks(TrimBlanks(entry.Column2), Column2Width).View();
+      expected += '\0';
+      expected += PadBlanks(TrimBlanks(entry.Column3), Column3Width).View();
+      expected += '\0';
+      expected += PadBlanks(TrimBlanks(entry.Column4), Column4Width).View();
+      expected += "\0J\0\0\0\0"s;
+      std::array<char, GroupEntrySize> laid;
+      LayOutGroupEntry(entry, laid);
+      EXPECT_EQ(std::string(laid.data(), laid.size()), expected)
+          << testing::PrintToString(first) << " / " << testing::PrintToString(other);
+    }
+  }
 }
 
 TEST(GroupFileWriter, WritesAGroupsEntriesInOneWriteAndSkipsTheUnwritable) {

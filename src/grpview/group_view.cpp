@@ -1,9 +1,9 @@
 #include "grpview/group_view.h"
 
 #include <array>
-#include <cstdio>
 
 #include "text/code_page_437.h"
+#include "text/number_layout.h"
 #include "text/text_helpers.h"
 #include "text/utf8.h"
 
@@ -35,6 +35,14 @@ constexpr std::array<FixedByte, 9> FixedBytes = {{
     {EntryMarkOffset + 4, '\0', "a NUL after the mark"},
 }};
 
+// A control character as `lead` and its code in `digits` upper-case hex digits.
+void WriteEscaped(Console& out, std::string_view lead, unsigned code, std::size_t digits) {
+  std::array<char, MaxNumberLength> laid;
+  std::size_t length = LayOutNumber(code, {.width = digits, .base = 16, .fill = '0'}, laid);
+  WriteText(out, lead);
+  WriteText(out, {laid.data(), length});
+}
+
 void WriteShown(Console& out, std::string_view text, bool raw) {
   if (raw) {
     WriteText(out, text);
@@ -43,9 +51,7 @@ void WriteShown(Console& out, std::string_view text, bool raw) {
   for (char c : text) {
     auto code = static_cast<unsigned char>(c);
     if (code < 0x20 || code == 0x7F) {
-      std::array<char, 5> escaped;
-      std::snprintf(escaped.data(), escaped.size(), "\\x%02X", code);
-      WriteText(out, {escaped.data(), 4});
+      WriteEscaped(out, "\\x", code, 2);
     } else {
       WriteText(out, Utf8OfCodePage437(c));
     }
@@ -71,9 +77,7 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
       const char escaped[2] = {'\\', c};
       WriteText(out, {escaped, 2});
     } else if (code < 0x20 || code == 0x7F) {
-      std::array<char, 7> escaped;
-      std::snprintf(escaped.data(), escaped.size(), "\\u%04X", code);
-      WriteText(out, {escaped.data(), 6});
+      WriteEscaped(out, "\\u", code, 4);
     } else if (code_page_437) {
       WriteText(out, Utf8OfCodePage437(c));
     } else {
@@ -193,10 +197,11 @@ bool FitsAList(std::span<const char> file, std::size_t count, BoundedText<120>& 
              field.find_first_of("\r\x1a") == std::string_view::npos;
     }
     if (!fits) {
-      std::array<char, 128> what;
-      int length = std::snprintf(what.data(), what.size(),
-                                 "entry %zu cannot be written as a line of a list", index + 1);
-      fault.Assign({what.data(), static_cast<std::size_t>(length)});
+      std::array<char, MaxNumberLength> number;
+      std::size_t length = LayOutNumber(static_cast<std::int64_t>(index + 1), {}, number);
+      fault.Assign("entry ");
+      fault.Append({number.data(), length});
+      fault.Append(" cannot be written as a line of a list");
       return false;
     }
   }

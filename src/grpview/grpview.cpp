@@ -1,12 +1,14 @@
 #include "grpview/grpview.h"
 
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "console/console.h"
 #include "grpview/group_view.h"
 #include "platform/standard_streams.h"
+#include "text/bounded_text.h"
+#include "text/number_layout.h"
+#include "version.h"
 
 namespace asc2grp {
 namespace {
@@ -27,8 +29,6 @@ constexpr std::string_view HelpText =
     "fault of each is named on standard error), or standard output cannot be written;\n"
     "2 a wrong argument.\n"
     "See grpview(1).\n";
-
-constexpr std::string_view VersionText = "grpview " ASC2GRP_VERSION "\n";
 
 enum class Form { Table, Raw, Json, List };
 
@@ -89,87 +89,112 @@ void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
   (void)platform.Close(opened.file);
 }
 
-}  // namespace
-
-void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
+// What the command line asks for: the form, and the files from `first_file` on.
+struct ViewRequest {
   Form form = Form::Table;
-  std::size_t first_file = arguments.size();
+  std::size_t first_file = 0;
+};
+
+// Reads the options before the first file name; --help and --version end the process,
+// and so does a wrong argument.
+ViewRequest ParseArguments(Platform& platform, std::span<const char* const> arguments) {
+  ViewRequest request{.form = Form::Table, .first_file = arguments.size()};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help") PrintText(platform, HelpText);
-    if (argument == "--version") PrintText(platform, VersionText);
+    if (argument == "--version") {
+      BoundedText<64> version("grpview ");
+      version.Append(ProgramVersion);
+      version.Append("\n");
+      PrintText(platform, version.View());
+    }
     Form asked = argument == "--raw"    ? Form::Raw
                  : argument == "--json" ? Form::Json
                  : argument == "--list" ? Form::List
                                         : Form::Table;
     if (asked == Form::Table) {
       if (argument.starts_with("--")) RefuseArguments(platform, "unknown option");
-      first_file = i;
+      request.first_file = i;
       break;
     }
-    if (form != Form::Table) RefuseArguments(platform, "give one of --raw, --json and --list");
-    form = asked;
+    if (request.form != Form::Table) {
+      RefuseArguments(platform, "give one of --raw, --json and --list");
+    }
+    request.form = asked;
   }
-  std::size_t files = arguments.size() - first_file;
+  std::size_t files = arguments.size() - request.first_file;
   if (files == 0) RefuseArguments(platform, "no group file named");
-  if (form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
+  if (request.form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
+  return request;
+}
 
+// Checks the file read into `file` and names its fault on standard error.
+GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const ReadFile& file) {
+  GroupFileCheck check;
+  if (file.error != 0) {
+    check.fault = file.reason;
+    WriteToStandardError(platform, {"grpview: ", name, ": ", check.fault.View(), "\n"});
+    return check;
+  }
+  check = CheckGroupFile(std::span(file.bytes.data(), file.kept), file.size);
+  if (!check.valid) {
+    std::array<char, MaxNumberLength> offset;
+    std::size_t length = LayOutNumber(static_cast<std::int64_t>(check.offset), {}, offset);
+    WriteToStandardError(
+        platform,
+        {"grpview: ", name, ": byte ", {offset.data(), length}, ": ", check.fault.View(), "\n"});
+  }
+  return check;
+}
+
+// Shows one file as the form asks; false when it could not be shown as asked.
+bool ShowFile(Console& out, Form form, bool first, std::string_view name, const ReadFile& file,
+              const GroupFileCheck& check) {
+  std::span<const char> bytes(file.bytes.data(), file.kept);
+  switch (form) {
+    case Form::Table:
+    case Form::Raw:
+      if (!check.valid) return false;
+      if (!first) WriteText(out, "\n");
+      ShowTable(out, name, bytes, check.count, form == Form::Raw);
+      return true;
+    case Form::Json:
+      if (!first) WriteText(out, ",\n  ");
+      ShowJson(out, name, bytes, check);
+      return check.valid;
+    case Form::List: {
+      if (!check.valid) return false;
+      BoundedText<120> fault;
+      if (!FitsAList(bytes, check.count, fault)) {
+        WriteToStandardError(out.platform, {"grpview: ", name, ": ", fault.View(), "\n"});
+        return false;
+      }
+      WriteAsList(out, bytes, check.count);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
+  ViewRequest request = ParseArguments(platform, arguments);
   InputBuffer typed;
   Console out = StartConsole(platform, typed, StopOnOutputFailure);
   ReadFile file;
-  bool all_valid = true;
-  if (form == Form::Json) WriteText(out, "{\"files\": [\n  ");
-  for (std::size_t i = first_file; i < arguments.size(); ++i) {
+  bool all_shown = true;
+  if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
+  for (std::size_t i = request.first_file; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
     ReadWhole(platform, name, file);
-    GroupFileCheck check;
-    if (file.error != 0) {
-      check.fault = file.reason;
-      WriteToStandardError(platform, {"grpview: ", name, ": ", check.fault.View(), "\n"});
-    } else {
-      check = CheckGroupFile(std::span(file.bytes.data(), file.kept), file.size);
-      if (!check.valid) {
-        std::array<char, 32> offset;
-        int length = std::snprintf(offset.data(), offset.size(), "%zu", check.offset);
-        WriteToStandardError(platform, {"grpview: ",
-                                        name,
-                                        ": byte ",
-                                        {offset.data(), static_cast<std::size_t>(length)},
-                                        ": ",
-                                        check.fault.View(),
-                                        "\n"});
-      }
-    }
-    all_valid = all_valid && check.valid;
-    std::span<const char> bytes(file.bytes.data(), file.kept);
-    switch (form) {
-      case Form::Table:
-      case Form::Raw:
-        if (check.valid) {
-          if (i != first_file) WriteText(out, "\n");
-          ShowTable(out, name, bytes, check.count, form == Form::Raw);
-        }
-        break;
-      case Form::Json:
-        if (i != first_file) WriteText(out, ",\n  ");
-        ShowJson(out, name, bytes, check);
-        break;
-      case Form::List:
-        if (check.valid) {
-          BoundedText<120> fault;
-          if (FitsAList(bytes, check.count, fault)) {
-            WriteAsList(out, bytes, check.count);
-          } else {
-            WriteToStandardError(platform, {"grpview: ", name, ": ", fault.View(), "\n"});
-            all_valid = false;
-          }
-        }
-        break;
-    }
+    GroupFileCheck check = CheckAndTell(platform, name, file);
+    all_shown =
+        ShowFile(out, request.form, i == request.first_file, name, file, check) && all_shown;
   }
-  if (form == Form::Json) WriteText(out, "\n]}\n");
+  if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);
-  platform.Exit(all_valid ? 0 : 1);
+  platform.Exit(all_shown ? 0 : 1);
 }
 
 }  // namespace asc2grp

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix_error.h"
+
 namespace asc2grp {
 
 void FakePlatform::FailCall(std::size_t call, int error_number, FakeOperation operation) {
@@ -68,7 +70,7 @@ std::string FakePlatform::TargetName(FileHandle file) const {
 
 OpenResult FakePlatform::OpenForReading(std::string_view name) {
   if (IsFailingCall(FakeOperation::Open, name) && !short_write_) {
-    return {-1, Failed(failing_error_, IoDirection::Reading)};
+    return {FileHandle{}, Failed(failing_error_, IoDirection::Reading)};
   }
   std::string key(name);
   int refused = 0;
@@ -79,23 +81,23 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
   } else if (!files.contains(key)) {
     refused = ENOENT;
   }
-  if (refused != 0) return {-1, Failed(refused, IoDirection::Reading)};
-  FileHandle file = next_handle_++;
+  if (refused != 0) return {FileHandle{}, Failed(refused, IoDirection::Reading)};
+  FileHandle file{next_handle_++};
   open_files_[file] = OpenFile{.name = key};
   return {file, 0};
 }
 
 OpenResult FakePlatform::CreateTruncated(std::string_view name) {
   if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
-    return {-1, Failed(failing_error_, IoDirection::Writing)};
+    return {FileHandle{}, Failed(failing_error_, IoDirection::Writing)};
   }
   std::string key(name);
   if (name.find('\0') != std::string_view::npos) {
-    return {-1, Failed(ENOENT, IoDirection::Writing)};
+    return {FileHandle{}, Failed(ENOENT, IoDirection::Writing)};
   }
-  if (folders.contains(key)) return {-1, Failed(EISDIR, IoDirection::Writing)};
+  if (folders.contains(key)) return {FileHandle{}, Failed(EISDIR, IoDirection::Writing)};
   files[key].clear();
-  FileHandle file = next_handle_++;
+  FileHandle file{next_handle_++};
   open_files_[file] = OpenFile{.name = key, .writable = true};
   return {file, 0};
 }
@@ -146,9 +148,13 @@ IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
 }
 
 ErrorCode FakePlatform::Close(FileHandle file) {
+  auto open = open_files_.find(file);
+  IoDirection direction = open != open_files_.end() && !open->second.writable
+                              ? IoDirection::Reading
+                              : IoDirection::Writing;
   if (IsFailingCall(FakeOperation::Close, TargetName(file)) && !short_write_) {
     open_files_.erase(file);
-    return Failed(failing_error_, IoDirection::Writing);
+    return Failed(failing_error_, direction);
   }
   if (open_files_.erase(file) == 0) return Failed(EBADF, IoDirection::Writing);
   return 0;

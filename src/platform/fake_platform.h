@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_error.h"
 #include "platform/platform.h"
 
 namespace asc2grp {
@@ -96,7 +95,7 @@ class FakePlatform final : public Platform {
   int failing_error_ = 0;
   bool short_write_ = false;
   std::size_t input_position_ = 0;
-  FileHandle next_handle_ = 3;
+  std::intptr_t next_handle_ = 0;
   std::map<FileHandle, OpenFile> open_files_;
 };
 

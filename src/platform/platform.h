@@ -12,13 +12,18 @@ namespace asc2grp {
 // 150 and above for a device error, and the program's own codes from 1099 on.
 using ErrorCode = std::int16_t;
 
-using FileHandle = int;
-constexpr FileHandle StandardInput = 0;
-constexpr FileHandle StandardOutput = 1;
-constexpr FileHandle StandardError = 2;
+// An open file as the platform knows it; what stands behind it is the platform's own.
+enum class FileHandle : std::intptr_t {};
+constexpr FileHandle StandardInput{-1};
+constexpr FileHandle StandardOutput{-2};
+constexpr FileHandle StandardError{-3};
+
+// Whether a file is read or written: a device fault is a read fault (161) or a write
+// fault (160) by it.
+enum class IoDirection { Reading, Writing };
 
 struct OpenResult {
-  FileHandle file = -1;
+  FileHandle file{};
   ErrorCode error = 0;
 };
 
@@ -41,6 +46,8 @@ class Platform {
   // Stores all of `bytes`, or reports the error and how many bytes were stored before it.
   // A write that stores nothing counts as a short write (101, disk full).
   virtual IoResult Write(FileHandle file, std::span<const char> bytes) = 0;
+  // Closes a file opened by OpenForReading or CreateTruncated; a failure is a read fault
+  // or a write fault by the way the file was opened.
   virtual ErrorCode Close(FileHandle file) = 0;
   virtual bool IsTerminal(FileHandle file) = 0;
   // The host's own words for why the most recent failed call failed ("No such file or

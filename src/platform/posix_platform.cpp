@@ -11,8 +11,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix_error.h"
+
 namespace asc2grp {
 namespace {
+
+FileHandle HandleOf(int descriptor, IoDirection direction) {
+  return FileHandle{static_cast<std::intptr_t>(descriptor) << 1 |
+                    (direction == IoDirection::Writing ? 1 : 0)};
+}
+
+int DescriptorOf(FileHandle file) {
+  auto value = static_cast<std::intptr_t>(file);
+  // The standard streams' handles are -1, -2 and -3 for descriptors 0, 1 and 2.
+  return static_cast<int>(value < 0 ? -value - 1 : value >> 1);
+}
+
+IoDirection DirectionOf(FileHandle file) {
+  if (file == StandardInput) return IoDirection::Reading;
+  if (file == StandardOutput || file == StandardError) return IoDirection::Writing;
+  return (static_cast<std::intptr_t>(file) & 1) != 0 ? IoDirection::Writing : IoDirection::Reading;
+}
 
 // Room for any name the program builds or is given; a longer one cannot be a path.
 using PathBuffer = std::array<char, 4096>;
@@ -46,9 +65,9 @@ HostOpen OpenPath(std::string_view name, int flags) {
 // the program's own reads and writes on a closed stream fail with EBADF, as they did
 // before, while the number stays taken.
 void TakeClosedStandardStreams() {
-  for (int stream : {StandardInput, StandardOutput, StandardError}) {
+  for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
-    int placeholder = ::open("/dev/null", stream == StandardInput ? O_WRONLY : O_RDONLY);
+    int placeholder = ::open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     // The lowest free number is the closed stream's own, as every lower one is taken.
     if (placeholder >= 0 && placeholder != stream) {
       ::dup2(placeholder, stream);
@@ -72,27 +91,31 @@ ErrorCode PosixPlatform::Failed(int error_number, IoDirection direction) {
 
 OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   HostOpen opened = OpenPath(name, O_RDONLY);
-  if (opened.error_number != 0) return {-1, Failed(opened.error_number, IoDirection::Reading)};
+  if (opened.error_number != 0) {
+    return {FileHandle{}, Failed(opened.error_number, IoDirection::Reading)};
+  }
   // open() grants a folder for reading; the list cannot be one.
   struct stat status;
   int refused = ::fstat(opened.file, &status) != 0 ? errno : 0;
   if (refused == 0 && S_ISDIR(status.st_mode)) refused = EISDIR;
   if (refused != 0) {
     ::close(opened.file);
-    return {-1, Failed(refused, IoDirection::Reading)};
+    return {FileHandle{}, Failed(refused, IoDirection::Reading)};
   }
-  return {opened.file, 0};
+  return {HandleOf(opened.file, IoDirection::Reading), 0};
 }
 
 OpenResult PosixPlatform::CreateTruncated(std::string_view name) {
   HostOpen created = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
-  if (created.error_number != 0) return {-1, Failed(created.error_number, IoDirection::Writing)};
-  return {created.file, 0};
+  if (created.error_number != 0) {
+    return {FileHandle{}, Failed(created.error_number, IoDirection::Writing)};
+  }
+  return {HandleOf(created.file, IoDirection::Writing), 0};
 }
 
 IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {
   for (;;) {
-    ssize_t count = ::read(file, into.data(), into.size());
+    ssize_t count = ::read(DescriptorOf(file), into.data(), into.size());
     if (count >= 0) return {static_cast<std::size_t>(count), 0};
     if (errno != EINTR) return {0, Failed(errno, IoDirection::Reading)};
   }
@@ -101,7 +124,7 @@ IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {
 IoResult PosixPlatform::Write(FileHandle file, std::span<const char> bytes) {
   std::size_t stored = 0;
   while (stored < bytes.size()) {
-    ssize_t count = ::write(file, bytes.data() + stored, bytes.size() - stored);
+    ssize_t count = ::write(DescriptorOf(file), bytes.data() + stored, bytes.size() - stored);
     if (count < 0) {
       if (errno == EINTR) continue;
       return {stored, Failed(errno, IoDirection::Writing)};
@@ -115,11 +138,11 @@ IoResult PosixPlatform::Write(FileHandle file, std::span<const char> bytes) {
 
 ErrorCode PosixPlatform::Close(FileHandle file) {
   // On Linux the descriptor is gone even when close() was interrupted: no retry.
-  if (::close(file) != 0 && errno != EINTR) return Failed(errno, IoDirection::Writing);
+  if (::close(DescriptorOf(file)) != 0 && errno != EINTR) return Failed(errno, DirectionOf(file));
   return 0;
 }
 
-bool PosixPlatform::IsTerminal(FileHandle file) { return ::isatty(file) == 1; }
+bool PosixPlatform::IsTerminal(FileHandle file) { return ::isatty(DescriptorOf(file)) == 1; }
 
 std::string_view PosixPlatform::LastFailureReason() const { return std::strerror(last_failure_); }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/dos_error.h"
 #include "platform/platform.h"
 
 namespace asc2grp {
 
-// The real platform: POSIX file descriptors and the process's own standard streams.
+// The real platform: POSIX file descriptors and the process's own standard streams. A
+// handle holds the descriptor and whether the file was opened for reading or writing.
 class PosixPlatform final : public Platform {
  public:
   // A file-size limit reached while writing, and a pipe whose reader has gone, must be

@@ -79,25 +79,29 @@ TEST_F(PosixPlatformTest, AFullDeviceIsADiskFullWrite) {
   EXPECT_EQ(platform_.Close(full.file), 0);
 }
 
-TEST(PosixPlatform, AClosedStandardStreamIsNeverAFilesNumber) {
+TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
+  const std::string group_file = PathOf("AB0.GRP");
   // In a child, so that the test's own streams stay open.
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ::close(StandardInput);
-    ::close(StandardError);
+    ::close(STDIN_FILENO);
+    ::close(STDERR_FILENO);
     PosixPlatform platform;
-    OpenResult created = platform.CreateTruncated("/dev/null");
-    bool fine = created.error == 0 && created.file > StandardError;
+    OpenResult created = platform.CreateTruncated(group_file);
+    // Whatever is written to descriptor 2 must not reach the group file.
+    (void)!::write(STDERR_FILENO, "Runtime error", 13);
     std::array<char, 1> byte;
-    fine = fine && platform.Read(StandardInput, byte).error == 6;
-    fine = fine && platform.Write(StandardError, std::string_view("x")).error == 6;
+    bool fine = created.error == 0 && platform.Close(created.file) == 0 &&
+                platform.Read(StandardInput, byte).error == 6 &&
+                platform.Write(StandardError, std::string_view("x")).error == 6;
     std::_Exit(fine ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "a group file took a standard stream's number, or the stream did not fail with 6";
+      << "a closed stream did not fail with 6, or the group file could not be made";
+  EXPECT_EQ(std::filesystem::file_size(group_file), 0u) << "the group file took fd 2";
 }
 
 TEST_F(PosixPlatformTest, SaysWhyTheLastCallFailedInTheHostsWords) {

@@ -1,4 +1,4 @@
-#include "platform/dos_error.h"
+#include "platform/posix_error.h"
 
 #include <gtest/gtest.h>
 

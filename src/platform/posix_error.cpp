@@ -1,8 +1,14 @@
-#include "platform/dos_error.h"
+#include "platform/posix_error.h"
 
 #include <cerrno>
 
 namespace asc2grp {
+namespace {
+
+// A write that stored fewer bytes than it was given: the disk is full.
+constexpr ErrorCode DiskFull = 101;
+
+}  // namespace
 
 ErrorCode DosErrorFromErrno(int error_number, IoDirection direction) {
   switch (error_number) {

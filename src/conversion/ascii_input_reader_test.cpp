@@ -1,4 +1,4 @@
-#include "conversion/entry_reader.h"
+#include "conversion/ascii_input_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using namespace std::string_literals;
 std::vector<std::string> ReadAllLines(FakePlatform& fake) {
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
-  ListReader list = StartListReader(console, typed);
+  AsciiInputReader list = StartAsciiInputReader(console, typed);
   std::vector<std::string> lines;
   while (!AtEndOfInput(list)) {
     GroupEntry entry;
@@ -78,7 +78,7 @@ TEST(ReadEntryLine, AFailedReadIsARuntimeStop) {
   FakePlatform fake;
   fake.standard_input = "first\r\nsecond\r\n";
   fake.read_limit = 7;
-  fake.FailCall(2, EIO, FakeOperation::Read);
+  fake.FailOn(FakeOperation::Read, "<stdin>", 2, EIO);  // the second block
   FakeOutcome outcome =
       RunToExit(fake, [](FakePlatform& platform) { (void)ReadAllLines(platform); });
   EXPECT_TRUE(outcome.exited);

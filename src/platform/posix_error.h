@@ -4,12 +4,7 @@
 
 namespace asc2grp {
 
-// A write that stored fewer bytes than it was given: the disk is full.
-constexpr ErrorCode DiskFull = 101;
-
-enum class IoDirection { Reading, Writing };
-
-// The one place where a host error number becomes the DOS code the program reports.
+// The one place where a POSIX error number becomes the DOS code the program reports.
 // The direction tells a failing read (161) from a failing write (160) on a device error.
 [[nodiscard]] ErrorCode DosErrorFromErrno(int error_number, IoDirection direction);
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "console/console.h"
+#include "groupfile/group_format.h"
+#include "text/number_layout.h"
+
+namespace asc2grp {
+
+// The group loop shows the lines read and written as counters that overwrite each other:
+// each count as WriteNumber shows it in a width of 2, then a lone CR.
+constexpr std::size_t CounterWidth = 2;
+constexpr std::size_t CounterLength = CounterWidth + 1;
+
+// " 0\r 1\r ... 99\r": every counter a group can show, laid down once. Written twice for
+// every line of the list, so the usual counter is a copy from here.
+constexpr std::size_t CountersInRun = GroupCapacity + 1;
+inline constexpr std::array<char, CountersInRun* CounterLength> CounterRun = [] {
+  std::array<char, CountersInRun * CounterLength> run{};
+  for (std::size_t count = 0; count < CountersInRun; ++count) {
+    std::array<char, MaxNumberLength> laid{};
+    (void)LayOutNumber(static_cast<std::int64_t>(count), {.width = CounterWidth}, laid);
+    run[CounterLength * count] = laid[0];
+    run[CounterLength * count + 1] = laid[1];
+    run[CounterLength * count + 2] = '\r';
+  }
+  return run;
+}();
+static_assert(CountersInRun == 100, "a group's counters run from 1 to 99 in two columns");
+
+// The counter for `count`, then WriteReturn, so that the next counter overwrites it.
+inline void WriteCounter(Console& console, std::size_t count) {
+  if (count < CountersInRun) {
+    WriteText(console, {CounterRun.data() + CounterLength * count, CounterWidth});
+  } else {
+    WriteNumber(console, static_cast<std::int32_t>(count), CounterWidth);
+  }
+  WriteReturn(console);
+}
+
+// The counters 1 to `count` one after another, as WriteCounter writes each: on a terminal
+// each is a step of its own, elsewhere they go out as one text.
+void WriteCounters(Console& console, std::size_t count);
+
+}  // namespace asc2grp

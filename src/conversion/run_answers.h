@@ -1,0 +1,12 @@
+#pragma once
+
+#include "text/bounded_text.h"
+
+namespace asc2grp {
+
+// The two answers: all the configuration a run has. The name of the ASCII input file
+// is cut to 12 characters and the group identifier to 5; both stay as typed otherwise.
+using AsciiInputName = BoundedText<12>;
+using GroupId = BoundedText<5>;
+
+}  // namespace asc2grp
