@@ -90,7 +90,11 @@ ExpectedStop StopFor(const FakeCall& call, bool first_write_to_target, const Fau
       return {fault.read_code, "",
               RuntimeLine(fault.read_code, call.target == "<stdin>" ? "0004:0002" : "0001:0001")};
     case FakeOperation::Write:
-      if (group_file && first_write_to_target) return {1, Report(1099, "Writing Group Header"), ""};
+      // A group file's one write carries its header and its entries: a failure that stores
+      // nothing is the header's report; a short write stores half, more than the header.
+      if (group_file && first_write_to_target && fault.error_number != 0) {
+        return {1, Report(1099, "Writing Group Header"), ""};
+      }
       return {fault.write_code, "",
               RuntimeLine(fault.write_code, group_file ? "0002:0001" : "0004:0001")};
     case FakeOperation::Close:

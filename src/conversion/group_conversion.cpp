@@ -99,18 +99,22 @@ void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii
     ReadGroup(console, reader, table);
     WriteLineEnd(console);
 
-    if (!WriteGroupHeader(console.platform, file, CountWritableEntries(table))) {
+    if (!WriteGroupHeader(writer, file, CountWritableEntries(table))) {
       ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
     }
-    WriteGroupLine(console, "Writing ", shown_id, group_number);
-    writer.file = file;
     for (std::size_t position = 1; position <= table.count; ++position) {
       WriteGroupEntry(writer, table.entries[position - 1]);
     }
+    // The header and the entries go out in one write. A file that took not even the header
+    // is the header's report; one that took less than all is an entry's runtime stop.
+    IoResult written = FlushGroupFile(console.platform, writer);
+    if (written.count < GroupHeaderSize) {
+      ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
+    }
+    WriteGroupLine(console, "Writing ", shown_id, group_number);
     // A counter says how far the writing got: it is shown only once its entry is in the file.
-    IoResult written = FlushGroupEntries(console.platform, writer);
     if (written.error != 0) {
-      WriteCounters(console, PositionsStored(table, written.count));
+      WriteCounters(console, PositionsStored(table, written.count - GroupHeaderSize));
       RuntimeStop(console, written.error, GroupEntryWriteSite);
     }
     WriteCounters(console, table.count);

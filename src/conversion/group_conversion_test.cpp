@@ -48,14 +48,14 @@ TEST(MakeGroupFileName, JoinsTheUpperCasedIdNumberAndExtension) {
   }
 }
 
-TEST(ConvertGroups, WritesEachGroupWithOneHeaderWriteAndOneEntriesWrite) {
+TEST(ConvertGroups, WritesEachGroupFileInOneWrite) {
   FakePlatform fake;
   fake.standard_input = ListOf(250);
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   ConvertGroups(console, GroupId("ab"), typed);
-  EXPECT_EQ(fake.call_log.size(), 1 + 3 * 4 + 1)
-      << "one read for the list, 4 calls a group, the last read";
+  EXPECT_EQ(fake.call_log.size(), 1 + 3 * 3 + 1)
+      << "one read for the list, a create, a write and a close a group, the last read";
   ASSERT_EQ(fake.files.size(), 3u);
   EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 99 * 91u);
   EXPECT_EQ(fake.files["AB1.GRP"].substr(0, 2), "\x63\x00"s);
@@ -89,7 +89,7 @@ TEST(ConvertGroups, AfterAShortWriteTheCountersStopBeforeTheFirstEntryNotStoredW
                  {2 * GroupEntrySize, " 1\r 2\r 3\r"},
                  {GroupEntrySize - 1, ""}}) {
     FakePlatform fake;
-    fake.ShortWriteOn("AB0.GRP", 2, c.stored);  // write 1 is the header
+    fake.ShortWriteOn("AB0.GRP", 1, GroupHeaderSize + c.stored);
     FakeOutcome outcome = RunOnList(fake, list);
     EXPECT_EQ(outcome.status, 101) << c.stored;
     EXPECT_EQ(outcome.standard_error, "Runtime error 101 at 0002:0001.\r\n") << c.stored;
@@ -109,7 +109,8 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
     int error_number;
     int status;
     std::string console_end, standard_error;
-    std::size_t files;  // group files left, the last one possibly incomplete
+    std::size_t files;       // group files left, the last one possibly incomplete
+    std::size_t stored = 0;  // for a write: the bytes it stores before it fails
   };
   const Case cases[] = {
       {"first create refused", FakeOperation::Create, "AB0.GRP", 1, EACCES, 1,
@@ -117,16 +118,23 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
        "", 0},
       {"second create on a read-only disk", FakeOperation::Create, "AB1.GRP", 1, EROFS, 1,
        "Opening Group File Name: AB1.GRP\r\n\r\nProblem  150: Opening Group file AB1.GRP", "", 1},
-      {"second group's header", FakeOperation::Write, "AB1.GRP", 1, ENOSPC, 1,
+      {"second group file takes nothing", FakeOperation::Write, "AB1.GRP", 1, ENOSPC, 1,
        "\r\nProblem 1099: Writing Group Header", "", 2},
-      {"first group's entries", FakeOperation::Write, "AB0.GRP", 2, EIO, 160, "",
-       "Runtime error 160 at 0002:0001.\r\n", 1},
+      {"second group file takes one byte", FakeOperation::Write, "AB1.GRP", 1, EFBIG, 1,
+       "\r\nProblem 1099: Writing Group Header", "", 2, 1},
+      {"first group's entries", FakeOperation::Write, "AB0.GRP", 1, EIO, 160,
+       "Writing AB0\r\n 1\r 2\r 3\r", "Runtime error 160 at 0002:0001.\r\n", 1,
+       GroupHeaderSize + 3 * GroupEntrySize},
       {"first group file's close", FakeOperation::Close, "AB0.GRP", 1, EIO, 160, "",
        "Runtime error 160 at 0001:0003.\r\n", 1},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
-    fake.FailOn(c.operation, c.target, c.nth, c.error_number);
+    if (c.stored != 0) {
+      fake.ShortWriteOn(c.target, c.nth, c.stored, c.error_number);
+    } else {
+      fake.FailOn(c.operation, c.target, c.nth, c.error_number);
+    }
     FakeOutcome outcome = RunOnList(fake, ListOf(150));
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.status, c.status) << c.what;

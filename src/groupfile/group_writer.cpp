@@ -40,12 +40,13 @@ inline void LayOutEntryAt(const GroupEntry& entry, char* out) {
 
 }  // namespace
 
-bool WriteGroupHeader(Platform& platform, FileHandle file, std::uint16_t count) {
+bool WriteGroupHeader(GroupFileWriter& writer, FileHandle file, std::uint16_t count) {
   if (count > GroupCapacity) return false;
-  const std::array<char, GroupHeaderSize> header = {static_cast<char>(count & 0xFF),
-                                                    static_cast<char>(count >> 8)};
-  IoResult written = platform.Write(file, header);
-  return written.error == 0 && written.count == header.size();
+  writer.file = file;
+  writer.pending[0] = static_cast<char>(count & 0xFF);
+  writer.pending[1] = static_cast<char>(count >> 8);
+  writer.pending_length = GroupHeaderSize;
+  return true;
 }
 
 void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> out) {
@@ -60,7 +61,7 @@ void WriteGroupEntry(GroupFileWriter& writer, const GroupEntry& entry) {
   writer.pending_length += GroupEntrySize;
 }
 
-IoResult FlushGroupEntries(Platform& platform, GroupFileWriter& writer) {
+IoResult FlushGroupFile(Platform& platform, GroupFileWriter& writer) {
   std::size_t length = writer.pending_length;
   writer.pending_length = 0;
   if (length == 0) return {};

@@ -32,37 +32,30 @@ std::string EntryBytes(std::string_view field1, std::string_view field2, std::st
 const std::string Blanks8(8, ' ');
 const std::string Blanks27(27, ' ');
 
-TEST(WriteGroupHeader, WritesTheCountLowByteFirst) {
+TEST(WriteGroupHeader, StartsTheFileWithTheCountLowByteFirst) {
   struct Case {
     std::uint16_t count;
     std::string bytes;
   };
   for (const Case& c : {Case{99, "\x63\x00"s}, {1, "\x01\x00"s}, {0, "\x00\x00"s}}) {
     FakePlatform fake;
-    OpenResult file = fake.CreateTruncated("AB0.GRP");
-    EXPECT_TRUE(WriteGroupHeader(fake, file.file, c.count));
+    GroupFileWriter writer;
+    ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP").file, c.count));
+    EXPECT_EQ(fake.files["AB0.GRP"], "") << "the header waits for the entries";
+    IoResult written = FlushGroupFile(fake, writer);
+    EXPECT_EQ(written.error, 0);
     EXPECT_EQ(fake.files["AB0.GRP"], c.bytes);
   }
 }
 
-TEST(WriteGroupHeader, RefusesACountAboveTheCapacityAndReportsAFailedWrite) {
+TEST(WriteGroupHeader, RefusesACountAboveTheCapacity) {
   for (std::uint16_t count : {std::uint16_t{100}, std::uint16_t{256}, std::uint16_t{65535}}) {
     FakePlatform fake;
-    OpenResult file = fake.CreateTruncated("AB0.GRP");
-    EXPECT_FALSE(WriteGroupHeader(fake, file.file, count)) << count;
+    GroupFileWriter writer;
+    EXPECT_FALSE(WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP").file, count)) << count;
+    EXPECT_EQ(FlushGroupFile(fake, writer).count, 0u) << count;
     EXPECT_EQ(fake.files["AB0.GRP"], "") << count;
   }
-  FakePlatform failing;
-  OpenResult file = failing.CreateTruncated("AB0.GRP");
-  failing.FailOn(FakeOperation::Write, "AB0.GRP", 1, EIO);
-  EXPECT_FALSE(WriteGroupHeader(failing, file.file, 3));
-  EXPECT_EQ(failing.files["AB0.GRP"], "");
-
-  FakePlatform short_write;
-  file = short_write.CreateTruncated("AB0.GRP");
-  short_write.ShortWriteOn("AB0.GRP", 1, 1);
-  EXPECT_FALSE(WriteGroupHeader(short_write, file.file, 3)) << "one byte of two stored";
-  EXPECT_EQ(short_write.files["AB0.GRP"], "\x03");
 }
 
 TEST(LayOutGroupEntry, TrimsPadsAndTerminatesEveryColumn) {
@@ -138,53 +131,54 @@ TEST(LayOutGroupEntry, AgreesWithTrimmingAndPaddingEachColumn) {
   }
 }
 
-TEST(GroupFileWriter, WritesAGroupsEntriesInOneWriteAndSkipsTheUnwritable) {
+TEST(GroupFileWriter, WritesTheHeaderAndAGroupsEntriesInOneWriteAndSkipsTheUnwritable) {
   FakePlatform fake;
   GroupFileWriter writer;
-  writer.file = fake.CreateTruncated("AB0.GRP").file;
+  ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP").file, 99));
   WriteGroupEntry(writer, MakeEntry("first", "1"));
   WriteGroupEntry(writer, MakeEntry("", "no column 1"));
   WriteGroupEntry(writer, MakeEntry("no column 3", ""));
   WriteGroupEntry(writer, MakeEntry("second", "2"));
   for (int i = 0; i < 97; ++i) WriteGroupEntry(writer, MakeEntry("more", "m"));
   std::size_t calls_before = fake.call_log.size();
-  IoResult written = FlushGroupEntries(fake, writer);
+  IoResult written = FlushGroupFile(fake, writer);
   EXPECT_EQ(written.error, 0);
-  EXPECT_EQ(written.count, 99 * GroupEntrySize);
+  EXPECT_EQ(written.count, GroupFileSize(99));
   EXPECT_EQ(fake.call_log.size(), calls_before + 1);
   const std::string& file = fake.files["AB0.GRP"];
-  ASSERT_EQ(file.size(), 99 * GroupEntrySize);
+  ASSERT_EQ(file.size(), GroupFileSize(99));
   EXPECT_EQ(
-      file.substr(0, 2 * GroupEntrySize),
-      EntryBytes("first               ", Blanks27, "1                          ", Blanks8) +
+      file.substr(0, GroupFileSize(2)),
+      "\x63\x00"s +
+          EntryBytes("first               ", Blanks27, "1                          ", Blanks8) +
           EntryBytes("second              ", Blanks27, "2                          ", Blanks8));
 }
 
-TEST(FlushGroupEntries, AFailedWriteReportsItsCodeAndKeepsTheStoredBytes) {
+TEST(FlushGroupFile, AFailedWriteReportsItsCodeAndKeepsTheStoredBytes) {
+  const std::string whole =
+      "\x02\x00"s +
+      EntryBytes("first               ", Blanks27, "1                          ", Blanks8) +
+      EntryBytes("second              ", Blanks27, "2                          ", Blanks8);
   struct Case {
     int error_number;  // 0 for a write that stores only part of its bytes
     ErrorCode code;
     std::size_t stored;
   };
-  for (Case c : {Case{0, 101, GroupEntrySize + 10}, {ENOSPC, 101, 0}, {EIO, 160, 0}}) {
+  for (Case c : {Case{0, 101, 1}, {0, 101, GroupEntrySize + 10}, {ENOSPC, 101, 0}, {EIO, 160, 0}}) {
     FakePlatform fake;
     if (c.error_number == 0) {
-      fake.ShortWriteOn("AB0.GRP", 1, GroupEntrySize + 10);
+      fake.ShortWriteOn("AB0.GRP", 1, c.stored);
     } else {
       fake.FailOn(FakeOperation::Write, "AB0.GRP", 1, c.error_number);
     }
     GroupFileWriter writer;
-    writer.file = fake.CreateTruncated("AB0.GRP").file;
+    ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP").file, 2));
     WriteGroupEntry(writer, MakeEntry("first", "1"));
     WriteGroupEntry(writer, MakeEntry("second", "2"));
-    IoResult written = FlushGroupEntries(fake, writer);
+    IoResult written = FlushGroupFile(fake, writer);
     EXPECT_EQ(written.error, c.code) << c.error_number;
     EXPECT_EQ(written.count, c.stored) << c.error_number;
-    EXPECT_EQ(
-        fake.files["AB0.GRP"],
-        (EntryBytes("first               ", Blanks27, "1                          ", Blanks8) +
-         EntryBytes("second              ", Blanks27, "2                          ", Blanks8))
-            .substr(0, c.stored));
+    EXPECT_EQ(fake.files["AB0.GRP"], whole.substr(0, c.stored));
   }
 }
 

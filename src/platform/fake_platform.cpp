@@ -34,8 +34,9 @@ void FakePlatform::FailOn(FakeOperation operation, std::string_view target, std:
   failing_target_ = std::string(target);
 }
 
-void FakePlatform::ShortWriteOn(std::string_view target, std::size_t nth, std::size_t stored) {
-  FailOn(FakeOperation::Write, target, nth, 0);
+void FakePlatform::ShortWriteOn(std::string_view target, std::size_t nth, std::size_t stored,
+                                int error_number) {
+  FailOn(FakeOperation::Write, target, nth, error_number);
   short_write_ = true;
   short_write_length_ = stored;
 }
@@ -143,7 +144,9 @@ IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
     return {0, Failed(EBADF, IoDirection::Writing)};
   }
   target->append(bytes.data(), stored);
-  if (stored < bytes.size()) return {stored, Failed(ENOSPC, IoDirection::Writing)};
+  if (stored < bytes.size()) {
+    return {stored, Failed(failing_error_ != 0 ? failing_error_ : ENOSPC, IoDirection::Writing)};
+  }
   return {stored, 0};
 }
 

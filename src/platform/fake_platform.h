@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -59,8 +60,9 @@ class FakePlatform final : public Platform {
   // say, however the writes are buffered.
   void FailOn(FakeOperation operation, std::string_view target, std::size_t nth, int error_number);
   // Makes the `nth` write to the file named `target` store `stored` bytes of what it is
-  // given (at most all but one), then report the disk full.
-  void ShortWriteOn(std::string_view target, std::size_t nth, std::size_t stored);
+  // given (at most all but one), then fail with the host error `error_number`.
+  void ShortWriteOn(std::string_view target, std::size_t nth, std::size_t stored,
+                    int error_number = ENOSPC);
 
   OpenResult OpenForReading(std::string_view name) override;
   OpenResult CreateTruncated(std::string_view name) override;
