@@ -11,7 +11,9 @@ import subprocess
 import sys
 import tempfile
 import time
+import threading
 import unittest
+from typing import Optional
 
 BINARY = ""
 THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
@@ -33,9 +35,10 @@ class Terminal(unittest.TestCase):
     def tmux(self, *arguments: str) -> list:
         return ["tmux", "-L", self.socket, "-f", "/dev/null", *arguments]
 
-    def start(self, listing: bytes) -> None:
-        with open(os.path.join(self.folder, "list.txt"), "wb") as f:
-            f.write(listing)
+    def start(self, listing: Optional[bytes]) -> None:
+        if listing is not None:
+            with open(os.path.join(self.folder, "list.txt"), "wb") as f:
+                f.write(listing)
         # The pane stays after the program ends, showing its exit status below it.
         command = f"cd '{self.folder}' && '{BINARY}'; echo \"exit status $?\"; sleep 60"
         subprocess.run(self.tmux("new-session", "-d", "-s", "run", "-x", "100", "-y", "40",
@@ -92,6 +95,42 @@ class Terminal(unittest.TestCase):
             for lead in ("Reading for ", "Writing "):
                 at = lines.index(lead + group)
                 self.assertEqual(lines[at + 1], count, f"{lead}{group}")
+
+    def test_a_counter_is_on_the_screen_while_the_list_comes_slowly(self) -> None:
+        """The list is a FIFO whose writer stops after five lines. The program reads the
+        fifth, then waits to see whether a sixth follows: the counter written last, that of
+        the fourth, must stand on the screen while it waits."""
+        fifo = os.path.join(self.folder, "list.fifo")
+        os.mkfifo(fifo)
+        self.start(None)
+        self.wait_for("ASCII input file name:")
+        self.type_line("list.fifo")
+        self.wait_for("Group ID [up to 5 letters]:")
+        go_on = threading.Event()
+
+        def feed() -> None:
+            with open(fifo, "wb") as writer:
+                writer.write(THREE_LINES + THREE_LINES[:74])
+                writer.flush()
+                go_on.wait(60)
+                writer.write(THREE_LINES)
+        feeder = threading.Thread(target=feed, daemon=True)
+        feeder.start()
+        self.type_line("ab")
+        try:
+            deadline = time.monotonic() + 30
+            shown = None
+            while time.monotonic() < deadline and shown != " 4":
+                lines = self.screen()
+                if "Reading for AB0" in lines:
+                    shown = lines[lines.index("Reading for AB0") + 1]
+                time.sleep(0.05)
+            self.assertEqual(shown, " 4", "the counter while the list waits")
+        finally:
+            go_on.set()
+        feeder.join(60)
+        lines = self.wait_for("exit status 0")
+        self.assertEqual(lines[lines.index("Writing AB0") + 1], " 8")
 
 
 if __name__ == "__main__":

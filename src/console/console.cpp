@@ -21,7 +21,8 @@ Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandl
   return Console{.platform = platform,
                  .on_failure = on_failure,
                  .typed = typed,
-                 .flush_every_step = platform.IsTerminal(StandardOutput),
+                 .on_terminal = platform.IsTerminal(StandardOutput),
+                 .last_write_milliseconds = platform.MonotonicMilliseconds(),
                  .echo_typed = !platform.IsTerminal(StandardInput),
                  .pending_length = 0,
                  .pending = {}};
@@ -31,6 +32,8 @@ ErrorCode WritePendingOutput(Console& console) {
   std::size_t length = console.pending_length;
   console.pending_length = 0;
   if (length == 0) return 0;
+  if (console.on_terminal)
+    console.last_write_milliseconds = console.platform.MonotonicMilliseconds();
   return console.platform.Write(StandardOutput, {console.pending.data(), length}).error;
 }
 
@@ -38,6 +41,15 @@ void FlushConsole(Console& console) {
   if (ErrorCode error = WritePendingOutput(console); error != 0) {
     FailConsole(console, error, ConsoleOperation::Write);
   }
+}
+
+void EndFrameIfDue(Console& console) {
+  std::int64_t now = console.platform.MonotonicMilliseconds();
+  if (now - console.last_write_milliseconds >= FrameMilliseconds) FlushConsole(console);
+}
+
+void FlushBeforeWaiting(Console& console) {
+  if (console.on_terminal) FlushConsole(console);
 }
 
 void WriteTextInPieces(Console& console, std::string_view text) {
@@ -59,7 +71,7 @@ void WriteNumber(Console& console, std::int32_t value, std::size_t width) {
 
 void WriteLineEnd(Console& console) {
   WriteText(console, "\r\n");
-  if (console.flush_every_step) FlushConsole(console);
+  EndStep(console);
 }
 
 namespace {

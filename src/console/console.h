@@ -25,16 +25,22 @@ enum class ConsoleOperation { Write, TypedRead };
 using ConsoleFailureHandler = void (*)(Console& console, ErrorCode error,
                                        ConsoleOperation operation);
 
-// The text console on the standard streams. Output is gathered in `pending`: on a
-// terminal every step (a line, a counter with its return) is written at once so the
-// user sees it; elsewhere it goes out before each typed read, before a stop, at exit,
-// and when the buffer is full. The bytes are the same either way.
+// On a terminal the screen is handed what the console holds at most this long after a
+// step: a person sees one frame in a sixtieth of a second, not every counter.
+constexpr std::int64_t FrameMilliseconds = 20;
+
+// The text console on the standard streams. Output is gathered in `pending` and goes out
+// before each typed read, before a stop, at exit, and when the buffer is full. On a
+// terminal it also goes out in frames: at the end of a step (a line, a counter with its
+// return) when a frame has passed since the last write, and before the program waits
+// for the list. The bytes are the same either way.
 struct Console {
   Platform& platform;
   ConsoleFailureHandler on_failure;
-  InputBuffer& typed;     // standard input, also the list when its name is left empty
-  bool flush_every_step;  // standard output is a terminal
-  bool echo_typed;        // standard input is not a terminal, so nothing echoes the answers
+  InputBuffer& typed;  // standard input, also the list when its name is left empty
+  bool on_terminal;    // standard output is a terminal
+  std::int64_t last_write_milliseconds = 0;
+  bool echo_typed;  // standard input is not a terminal, so nothing echoes the answers
   std::size_t pending_length = 0;
   std::array<char, ConsoleBufferSize> pending;
 };
@@ -46,6 +52,17 @@ struct Console {
 
 // Writes everything gathered so far. A failed write goes to the failure handler.
 void FlushConsole(Console& console);
+
+// The end of a step: on a terminal, writes what the console holds once a frame has passed
+// since its last write.
+void EndFrameIfDue(Console& console);
+inline void EndStep(Console& console) {
+  if (console.on_terminal) EndFrameIfDue(console);
+}
+
+// The program is about to wait for input other than a typed answer: on a terminal, what
+// the console holds goes out first, so the screen is current while it waits.
+void FlushBeforeWaiting(Console& console);
 
 // The output operations write at the cursor. A write that fails goes to the failure
 // handler.
@@ -72,7 +89,7 @@ void WriteLineEnd(Console& console);
 // A lone CR: the next write overwrites the current line, as the progress counters do.
 inline void WriteReturn(Console& console) {
   WriteText(console, "\r");
-  if (console.flush_every_step) FlushConsole(console);
+  EndStep(console);
 }
 
 // Writes everything gathered so far and empties the buffer, whatever happens; returns

@@ -124,17 +124,54 @@ TEST(ReadTypedField, AFailedReadGoesToTheFailureHandlerAfterThePrompt) {
   EXPECT_EQ(outcome.standard_error, "read failed");
 }
 
-TEST(Console, OnATerminalEveryStepIsWrittenAtOnce) {
+TEST(Console, OnATerminalStepsGoOutInFramesAndBeforeAWait) {
   FakePlatform fake;
   fake.output_is_terminal = true;
   ConsoleOnFake on(fake);
   WriteText(on.console, "Reading for AB0");
   WriteLineEnd(on.console);
-  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n");
   WriteNumber(on.console, 7, 2);
-  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n") << "a counter goes out with its return";
   WriteReturn(on.console);
-  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r");
+  EXPECT_EQ(fake.standard_output, "") << "no frame has passed yet";
+  fake.clock_milliseconds += FrameMilliseconds - 1;
+  WriteReturn(on.console);
+  EXPECT_EQ(fake.standard_output, "") << "one millisecond short of a frame";
+  fake.clock_milliseconds += 1;
+  WriteText(on.console, " 8");
+  EXPECT_EQ(fake.standard_output, "") << "a frame goes out at the end of a step";
+  WriteReturn(on.console);
+  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r\r 8\r");
+  WriteText(on.console, " 9");
+  FlushBeforeWaiting(on.console);
+  EXPECT_EQ(fake.standard_output, "Reading for AB0\r\n 7\r\r 8\r 9");
+}
+
+TEST(Console, OnATerminalAWriteEachFrameNotEachStep) {
+  FakePlatform fake;
+  fake.output_is_terminal = true;
+  fake.clock_step_milliseconds = 1;  // every reading of the clock finds it a millisecond on
+  ConsoleOnFake on(fake);
+  std::string expected;
+  for (int i = 1; i <= 2000; ++i) {
+    WriteNumber(on.console, i % 100, 2);
+    WriteReturn(on.console);
+    expected += (i % 100 < 10 ? " " : "") + std::to_string(i % 100) + "\r";
+  }
+  FlushConsole(on.console);
+  EXPECT_EQ(fake.standard_output, expected);
+  // 2000 steps read the clock 2000 times, and each write once more: a frame in 20 readings.
+  EXPECT_LE(fake.CallsOn(FakeOperation::Write, "<stdout>"), 2000u / 19 + 1);
+  EXPECT_GE(fake.CallsOn(FakeOperation::Write, "<stdout>"), 2000u / 21);
+}
+
+TEST(Console, ElsewhereNothingWaitsForAFrameOrAWait) {
+  FakePlatform fake;
+  fake.clock_step_milliseconds = 1000;
+  ConsoleOnFake on(fake);
+  WriteText(on.console, "line");
+  WriteLineEnd(on.console);
+  FlushBeforeWaiting(on.console);
+  EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), 0u);
 }
 
 TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {
@@ -161,6 +198,7 @@ TEST(Console, AFailedWriteGoesToTheFailureHandler) {
     Console console = StartConsole(platform, typed, TellFailure);
     WriteText(console, "line");
     WriteLineEnd(console);
+    FlushConsole(console);
   });
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 101);

@@ -23,6 +23,8 @@ bool HasNextByte(AsciiInputReader& reader) {
   InputBuffer& input = reader.input;
   if (input.next < reader.limit) return true;
   if (reader.limit < input.end) return false;  // a Ctrl-Z
+  // The list may come slowly: what the screen should show goes out before the wait.
+  if (reader.may_wait && !input.exhausted) FlushBeforeWaiting(reader.console);
   if (ErrorCode error = RefillInput(reader.console.platform, input); error != 0) {
     RuntimeStop(reader.console, error, AsciiInputReadSite);
   }
@@ -71,7 +73,10 @@ void SkipRestOfLine(AsciiInputReader& reader) {
 }  // namespace
 
 AsciiInputReader StartAsciiInputReader(Console& console, InputBuffer& input) {
-  AsciiInputReader reader{.console = console, .input = input, .limit = 0};
+  AsciiInputReader reader{.console = console,
+                          .input = input,
+                          .limit = 0,
+                          .may_wait = console.platform.ReadMayWait(input.file)};
   FindCtrlZ(reader);
   return reader;
 }

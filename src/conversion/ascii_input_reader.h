@@ -24,6 +24,7 @@ struct AsciiInputReader {
   Console& console;
   InputBuffer& input;
   std::size_t limit;
+  bool may_wait;  // a read of the file may wait for its writer: it is not a regular file
 };
 
 // Starts reading the list at the next unread byte of `input`.

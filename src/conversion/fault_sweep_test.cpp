@@ -33,6 +33,7 @@ struct Configuration {
   const char* what;
   bool output_is_terminal;
   std::size_t read_limit;
+  std::int64_t clock_step_milliseconds;  // on a terminal, how often a frame goes out
 };
 
 FakePlatform PreparedPlatform(const Configuration& configuration) {
@@ -41,6 +42,7 @@ FakePlatform PreparedPlatform(const Configuration& configuration) {
   fake.standard_input = std::string(ListName) + "\nab\n";
   fake.output_is_terminal = configuration.output_is_terminal;
   fake.read_limit = configuration.read_limit;
+  fake.clock_step_milliseconds = configuration.clock_step_milliseconds;
   return fake;
 }
 
@@ -113,8 +115,8 @@ TEST(FaultSweep, EveryOperationFailingInTurnEndsInItsStopAndLosesNoFinishedGroup
                           {"EIO", EIO, 161, 160},
                           {"EACCES", EACCES, 5, 5},
                           {"short write", 0, 0, 101}};
-  for (const Configuration& configuration :
-       {Configuration{"piped output", false, 4096}, Configuration{"terminal output", true, 1000}}) {
+  for (const Configuration& configuration : {Configuration{"piped output", false, 4096, 0},
+                                             Configuration{"terminal output", true, 1000, 1}}) {
     FakePlatform clean_platform = PreparedPlatform(configuration);
     const FakeOutcome clean = Convert(clean_platform);
     ASSERT_EQ(clean.status, 0) << configuration.what;

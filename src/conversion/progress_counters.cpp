@@ -3,11 +3,12 @@
 namespace asc2grp {
 
 void WriteCounters(Console& console, std::size_t count) {
-  if (console.flush_every_step || count >= CountersInRun) {
+  if (count >= CountersInRun) {
     for (std::size_t i = 1; i <= count; ++i) WriteCounter(console, i);
     return;
   }
   WriteText(console, {CounterRun.data() + CounterLength, CounterLength * count});
+  EndStep(console);
 }
 
 }  // namespace asc2grp

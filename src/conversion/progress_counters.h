@@ -40,8 +40,8 @@ inline void WriteCounter(Console& console, std::size_t count) {
   WriteReturn(console);
 }
 
-// The counters 1 to `count` one after another, as WriteCounter writes each: on a terminal
-// each is a step of its own, elsewhere they go out as one text.
+// The counters 1 to `count` one after another, as WriteCounter writes each, in one step:
+// they stand on the screen for less than a frame.
 void WriteCounters(Console& console, std::size_t count);
 
 }  // namespace asc2grp

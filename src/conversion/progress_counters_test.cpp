@@ -23,16 +23,7 @@ TEST(WriteCounter, WritesTheCountInTwoColumnsAndAReturn) {
   EXPECT_EQ(fake.standard_output, " 0\r 7\r10\r42\r99\r100\r");
 }
 
-TEST(WriteCounter, OnATerminalEachCounterIsAStepOfItsOwn) {
-  FakePlatform fake;
-  fake.output_is_terminal = true;
-  ConsoleOnFake on(fake);
-  WriteText(on.console, "Reading for AB0");
-  WriteCounter(on.console, 8);
-  EXPECT_EQ(fake.standard_output, "Reading for AB0 8\r");
-}
-
-TEST(WriteCounters, WritesTheRunOfCountersInOneStepOrEachOnATerminal) {
+TEST(WriteCounters, WritesTheRunOfCountersInOneStep) {
   for (bool terminal : {false, true}) {
     FakePlatform fake;
     fake.output_is_terminal = terminal;
@@ -40,7 +31,7 @@ TEST(WriteCounters, WritesTheRunOfCountersInOneStepOrEachOnATerminal) {
     WriteCounters(on.console, 12);
     FlushConsole(on.console);
     EXPECT_EQ(fake.standard_output, " 1\r 2\r 3\r 4\r 5\r 6\r 7\r 8\r 9\r10\r11\r12\r");
-    EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), terminal ? 12u : 1u);
+    EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), 1u) << terminal;
   }
 }
 

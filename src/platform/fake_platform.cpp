@@ -169,6 +169,14 @@ bool FakePlatform::IsTerminal(FileHandle file) {
   return false;
 }
 
+bool FakePlatform::ReadMayWait(FileHandle file) { return file == StandardInput && input_may_wait; }
+
+std::int64_t FakePlatform::MonotonicMilliseconds() {
+  std::int64_t now = clock_milliseconds;
+  clock_milliseconds += clock_step_milliseconds;
+  return now;
+}
+
 void FakePlatform::EndProcess(int status) {
   if (on_exit) on_exit(*this, status);
   std::_Exit(status);

@@ -34,6 +34,10 @@ class FakePlatform final : public Platform {
   std::set<std::string> folders;  // names that exist as folders, not files
   bool input_is_terminal = false;
   bool output_is_terminal = false;
+  bool input_may_wait = true;  // standard input is a pipe or a terminal; files never wait
+  // The clock: what it reads now, and how far it goes on at every reading.
+  std::int64_t clock_milliseconds = 0;
+  std::int64_t clock_step_milliseconds = 0;
   // The most bytes one read hands back, to exercise the edges of a buffer.
   std::size_t read_limit = static_cast<std::size_t>(-1);
 
@@ -70,6 +74,8 @@ class FakePlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  bool ReadMayWait(FileHandle file) override;
+  std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 
  protected:

@@ -50,6 +50,11 @@ class Platform {
   // or a write fault by the way the file was opened.
   virtual ErrorCode Close(FileHandle file) = 0;
   virtual bool IsTerminal(FileHandle file) = 0;
+  // True when a read of `file` may wait for whoever writes it: a pipe, a terminal, a
+  // device. False for a regular file, whose reads never wait.
+  virtual bool ReadMayWait(FileHandle file) = 0;
+  // A clock that only goes forward, in milliseconds from an arbitrary start.
+  virtual std::int64_t MonotonicMilliseconds() = 0;
   // The host's own words for why the most recent failed call failed ("No such file or
   // directory"), for tools that speak to the host's users rather than in DOS codes.
   [[nodiscard]] virtual std::string_view LastFailureReason() const = 0;

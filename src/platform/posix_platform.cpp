@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/posix_error.h"
 
@@ -143,6 +144,17 @@ ErrorCode PosixPlatform::Close(FileHandle file) {
 }
 
 bool PosixPlatform::IsTerminal(FileHandle file) { return ::isatty(DescriptorOf(file)) == 1; }
+
+bool PosixPlatform::ReadMayWait(FileHandle file) {
+  struct stat status;
+  return ::fstat(DescriptorOf(file), &status) != 0 || !S_ISREG(status.st_mode);
+}
+
+std::int64_t PosixPlatform::MonotonicMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 std::string_view PosixPlatform::LastFailureReason() const { return std::strerror(last_failure_); }
 

@@ -21,6 +21,8 @@ class PosixPlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  bool ReadMayWait(FileHandle file) override;
+  std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 
  protected:
