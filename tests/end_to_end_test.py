@@ -23,6 +23,8 @@ import unittest
 from typing import Callable, Dict, List, Optional
 
 BINARY = ""
+# What starts the binary: nothing for the host's own, wine for the Windows .exe.
+RUN_WITH: List[str] = []
 READER_GONE = "a pipe whose reader has gone"
 REGULAR_FILE = "a regular file"
 FOLDER = object()  # marks a folder in a folder's contents
@@ -113,6 +115,10 @@ class Case:
     # Checks what a run left where the exact bytes depend on the machine; replaces the
     # comparisons of standard output and of the files.
     verify: Optional[Callable[[unittest.TestCase, bytes, Dict[str, object]], None]] = None
+    # Where Windows differs: fields of the case that hold for the .exe instead.
+    on_windows: Dict[str, object] = dataclasses.field(default_factory=dict)
+    posix_only: bool = False    # a case only a POSIX system can make
+    windows_only: bool = False  # a rule of the Windows build
 
 
 def unreadable(path: str) -> Callable[[str], None]:
@@ -262,7 +268,10 @@ CASES = [
     Case("missing folder in the name",
          stdin=b"nodir/x.txt\nab\n",
          stdout=dialogue(b"nodir/x.txt", b"ab") + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
-         status=1),
+         status=1,
+         # Windows names a missing folder "path not found".
+         on_windows={"stdout": dialogue(b"nodir/x.txt", b"ab")
+                     + b"\r\nDos Error  3, while Opening Ascii File.\r\n"}),
     Case("a file used as a folder",
          before={"list.txt": b""},
          stdin=b"list.txt/x\nab\n",
@@ -525,12 +534,14 @@ CASES = [
          + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
          status=1),
     Case("answers with control and high bytes",
+         posix_only=True,
          before={"\udcff\x1a": numbered_list(1)},
          stdin=b"\xff\x1a\n\x01\xff\x00x\n",
          stdout=dialogue(b"\xff\x1a", b"\x01\xff\x00x")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
     Case("a group file named with control and high bytes",
+         posix_only=True,
          before={"\udcff\x1a": numbered_list(1)},
          stdin=b"\xff\x1a\n\x01\xff\x84\n",
          stdout=dialogue(b"\xff\x1a", b"\x01\xff\x84") + numbered_groups(1, b"\x01\xff\x8e")[0]
@@ -541,7 +552,10 @@ CASES = [
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\rab\n",
          stdout=dialogue(b"list.txt\rab", b"") + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
-         status=1),
+         status=1,
+         # A control character is no part of a name on Windows.
+         on_windows={"stdout": dialogue(b"list.txt\rab", b"")
+                     + b"\r\nProblem  123: Opening Ascii File."}),
     Case("answers without a final line end",
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nab",
@@ -645,6 +659,39 @@ CASES = [
          b"\r\nDos Error  5, while Opening Group file AB1.GRP\r\n",
          status=1,
          added=NINETY_NINE[1]),
+    Case("a Group ID with a backslash on Windows",
+         windows_only=True,
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\n..\\ab\n",
+         stdout=dialogue(b"list.txt", b"..\\ab")
+         + b"\r\nProblem 1101: Group ID contains a path character.",
+         status=1),
+    Case("a Group ID with a colon on Windows",
+         windows_only=True,
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\nc:ab\n",
+         stdout=dialogue(b"list.txt", b"c:ab")
+         + b"\r\nProblem 1101: Group ID contains a path character.",
+         status=1),
+    Case("a Group ID that names a device on Windows",
+         windows_only=True,
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\ncOm\n",
+         stdout=dialogue(b"list.txt", b"cOm") + b"\r\nProblem 1102: Group ID names a device.",
+         status=1),
+    Case("a Group ID that is LPT on Windows",
+         windows_only=True,
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\nlpt\n",
+         stdout=dialogue(b"list.txt", b"lpt") + b"\r\nProblem 1102: Group ID names a device.",
+         status=1),
+    Case("a Group ID that Windows refuses in a file name",
+         windows_only=True,
+         before={"list.txt": numbered_list(1)},
+         stdin=b"list.txt\na?\n",
+         stdout=dialogue(b"list.txt", b"a?") + b"Opening Group File Name: A?0.GRP\r\n"
+         b"\r\nProblem  123: Opening Group file A?0.GRP",
+         status=1),
     Case("a Group ID with a NUL",
          before={"list.txt": b""},
          stdin=b"list.txt\na\x00b\n",
@@ -702,8 +749,32 @@ def assert_same_files(test: unittest.TestCase, actual: Dict[str, object],
             test.assertEqual(actual[name], content, name)
 
 
+def windows_name(name: str) -> str:
+    """The name a Windows build gives a file whose name it was given in code page 437: the
+    characters, which the file system here stores as UTF-8."""
+    return os.fsencode(name).decode("cp437")
+
+
+def only_posix_can_make(case: Case) -> bool:
+    """Another user, a small or read-only mount, a file-size limit, a closed standard
+    stream, a link loop: things the POSIX host makes that a Windows program never meets."""
+    return (case.posix_only or case.as_nobody or case.tmpfs is not None
+            or case.file_size_limit is not None or case.stdin_closed or case.stdout_closed
+            or case.stderr_closed or case.stdout_to == REGULAR_FILE
+            or case.prepare in (read_only_folder,)
+            or getattr(case.prepare, "__qualname__", "").startswith(("symlink_loop", "link_to_dev")))
+
+
 def run_case(test: unittest.TestCase, case: Case) -> None:
-    command = [BINARY, *case.arguments]
+    if RUN_WITH:
+        if only_posix_can_make(case):
+            test.skipTest("a case of the POSIX host")
+        case = dataclasses.replace(case, **case.on_windows)
+        case = dataclasses.replace(
+            case, added={windows_name(name): content for name, content in case.added.items()})
+    elif case.windows_only:
+        test.skipTest("a rule of the Windows build")
+    command = [*RUN_WITH, BINARY, *case.arguments]
     if case.as_nobody and os.geteuid() == 0:
         if shutil.which("setpriv") is None or not nobody_can_run_binary():
             test.skipTest("cannot run the binary as an unprivileged user here")
@@ -802,7 +873,7 @@ class EndToEnd(unittest.TestCase):
     maxDiff = 4000
 
     def test_the_version(self) -> None:
-        result = subprocess.run([BINARY, "--version"], stdin=subprocess.DEVNULL,
+        result = subprocess.run([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,
                                 capture_output=True, timeout=60)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (0, b"asc2grp " + built_version(BINARY) + b"\n", b""))
@@ -814,7 +885,7 @@ class EndToEnd(unittest.TestCase):
         are whole, the one being made holds a prefix of its bytes."""
         folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
         try:
-            process = subprocess.Popen([BINARY], cwd=folder, stdin=subprocess.PIPE,
+            process = subprocess.Popen([*RUN_WITH, BINARY], cwd=folder, stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             process.stdin.write(b"\nab\n")
             process.stdin.flush()
@@ -853,5 +924,8 @@ add_cases()
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    if sys.argv[1] == "--run-with":
+        RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
+        sys.argv.pop(1)
     BINARY = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

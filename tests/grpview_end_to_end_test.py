@@ -13,9 +13,12 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from typing import List
 
 GRPVIEW = ""
 ASC2GRP = ""
+# What starts the programs: nothing for the host's own, wine for the Windows .exe files.
+RUN_WITH: List[str] = []
 
 
 def entry(column1: bytes, column3: bytes) -> bytes:
@@ -27,6 +30,15 @@ THREE = (b"\x03\x00" + entry(b"Anders, Birgit", b"Harbour Road 12")
          + entry(b"Br\x81ck, J\x94rg", b"Stra\xe1e 4") + entry(b"Tab\tinside", b"x"))
 HEADING = (b" #  column 1             | column 2                    | column 3"
            b"                    | column 4\n")
+
+
+# The system's own words for a missing file, a full disk and a pipe whose reader has gone:
+# the C library's on POSIX, those wine gives the Windows build.
+POSIX_REASONS = {"missing": b"No such file or directory", "full": b"No space left on device",
+                 "gone": b"Broken pipe"}
+WINE_REASONS = {"missing": b"File not found.", "full": b"Disk full.",
+                "gone": b"Pipe not connected."}
+REASONS = POSIX_REASONS
 
 
 class GroupView(unittest.TestCase):
@@ -43,7 +55,8 @@ class GroupView(unittest.TestCase):
             f.write(content)
 
     def run_in_folder(self, *arguments: str, program: str = "", stdin: bytes = b""):
-        return subprocess.run([program or GRPVIEW, *arguments], cwd=self.folder, input=stdin,
+        return subprocess.run([*RUN_WITH, program or GRPVIEW, *arguments], cwd=self.folder,
+                              input=stdin,
                               capture_output=True, timeout=60)
 
     def test_shows_a_table_in_utf8(self) -> None:
@@ -86,11 +99,11 @@ class GroupView(unittest.TestCase):
             b'  {"name": "BAD.GRP", "valid": false, "fault": {"offset": 100, "message": '
             b'"the file ends inside an entry the header counts"}},\n'
             b'  {"name": "NONE.GRP", "valid": false, "fault": {"offset": 0, "message": '
-            b'"No such file or directory"}}\n'
+            b'"' + REASONS["missing"] + b'"}}\n'
             b']}\n')
         self.assertEqual(result.stderr,
                          b"grpview: BAD.GRP: byte 100: the file ends inside an entry the "
-                         b"header counts\ngrpview: NONE.GRP: No such file or directory\n")
+                         b"header counts\ngrpview: NONE.GRP: " + REASONS["missing"] + b"\n")
 
     def test_json_of_a_name_the_converter_made_from_an_accented_identifier(self) -> None:
         """The identifier \x82 (e acute in code page 437) makes the file \x900.GRP: not UTF-8,
@@ -98,7 +111,9 @@ class GroupView(unittest.TestCase):
         self.put("list.txt", b"Anders, Birgit      Harbour Road 12\r\n")
         made = self.run_in_folder(program=ASC2GRP, stdin=b"list.txt\n\x82\n")
         self.assertEqual(made.returncode, 0)
-        name = os.fsdecode(b"\x900.GRP")
+        # The Windows build names the file with the character, which the disk here keeps
+        # in UTF-8.
+        name = "\u00c90.GRP" if RUN_WITH else os.fsdecode(b"\x900.GRP")
         self.assertTrue(os.path.exists(os.path.join(self.folder, name)))
         result = self.run_in_folder("--json", name)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
@@ -116,18 +131,18 @@ class GroupView(unittest.TestCase):
         for arguments in (("AB0.GRP",), ("--json", "AB0.GRP"), ("--list", "AB0.GRP"),
                           ("--help",), ("--version",)):
             with open("/dev/full", "wb") as full:
-                result = subprocess.run([GRPVIEW, *arguments], cwd=self.folder, stdout=full,
+                result = subprocess.run([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder, stdout=full,
                                         stderr=subprocess.PIPE, timeout=60)
             self.assertEqual((result.returncode, result.stderr),
-                             (1, b"grpview: cannot write standard output: No space left on "
-                                 b"device\n"), arguments)
+                             (1, b"grpview: cannot write standard output: " + REASONS["full"]
+                              + b"\n"), arguments)
         read_end, write_end = os.pipe()
         os.close(read_end)
         with os.fdopen(write_end, "wb") as gone:
-            result = subprocess.run([GRPVIEW, "AB0.GRP"], cwd=self.folder, stdout=gone,
+            result = subprocess.run([*RUN_WITH, GRPVIEW, "AB0.GRP"], cwd=self.folder, stdout=gone,
                                     stderr=subprocess.PIPE, timeout=60)
         self.assertEqual((result.returncode, result.stderr),
-                         (1, b"grpview: cannot write standard output: Broken pipe\n"))
+                         (1, b"grpview: cannot write standard output: " + REASONS["gone"] + b"\n"))
 
     def test_checks_each_file_and_goes_on(self) -> None:
         cases = {
@@ -182,18 +197,18 @@ class GroupView(unittest.TestCase):
             os.mkdir(made)
             with open(os.path.join(made, "list.txt"), "wb") as f:
                 f.write(listing)
-            subprocess.run([ASC2GRP], cwd=made, input=b"list.txt\nab\n", capture_output=True,
+            subprocess.run([*RUN_WITH, ASC2GRP], cwd=made, input=b"list.txt\nab\n", capture_output=True,
                            check=True)
             for name in sorted(n for n in os.listdir(made) if n.endswith(".GRP")):
                 with open(os.path.join(made, name), "rb") as f:
                     original = f.read()
-                back = subprocess.run([GRPVIEW, "--list", name], cwd=made, capture_output=True)
+                back = subprocess.run([*RUN_WITH, GRPVIEW, "--list", name], cwd=made, capture_output=True)
                 self.assertEqual((back.returncode, back.stderr), (0, b""), name)
                 again = os.path.join(made, "again")
                 os.makedirs(again, exist_ok=True)
                 with open(os.path.join(again, "back.txt"), "wb") as f:
                     f.write(back.stdout)
-                subprocess.run([ASC2GRP], cwd=again, input=b"back.txt\nab\n",
+                subprocess.run([*RUN_WITH, ASC2GRP], cwd=again, input=b"back.txt\nab\n",
                                capture_output=True, check=True)
                 with open(os.path.join(again, "AB0.GRP"), "rb") as f:
                     self.assertEqual(f.read(), original, f"round {round_number}, {name}")
@@ -212,6 +227,10 @@ class GroupView(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
+    if sys.argv[1] == "--run-with":
+        RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
+        sys.argv.pop(1)
+    REASONS = WINE_REASONS if RUN_WITH else POSIX_REASONS
     GRPVIEW = os.path.abspath(sys.argv.pop(1))
     ASC2GRP = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

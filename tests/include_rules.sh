@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Dependencies between the source folders point one way, down: text and platform need
-# nothing but the standard library; the console needs platform and text; the group file
-# writer needs text and platform; conversion and grpview sit on top. Prints the include
+# Dependencies between the source folders point one way, down: text needs nothing but the
+# standard library; platform needs text alone, for the code page 437 table through which
+# the Windows platform names files and speaks to the console; the console needs platform
+# and text; the group file writer needs text and platform; conversion and grpview sit on
+# top. Prints the include
 # graph between folders and fails on any include against it.
 set -euo pipefail
 cd "$1/src"
@@ -9,7 +11,7 @@ cd "$1/src"
 allowed() {
   case $1 in
     text) echo "text" ;;
-    platform) echo "platform" ;;
+    platform) echo "platform text" ;;
     console) echo "console platform text" ;;
     groupfile) echo "groupfile platform text" ;;
     *) echo "*" ;;

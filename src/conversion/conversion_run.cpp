@@ -2,14 +2,24 @@
 
 #include "conversion/fatal_stops.h"
 #include "conversion/group_conversion.h"
+#include "text/text_helpers.h"
 
 namespace asc2grp {
 namespace {
+
+// The characters that, in a file name, lead out of the current folder or cut the name:
+// on Windows the backslash and the drive's or stream's colon too.
+#if defined(_WIN32)
+constexpr std::string_view PathCharacters("/\\:\0", 4);
+#else
+constexpr std::string_view PathCharacters("/\0", 2);
+#endif
 
 void RefuseUnsafeGroupId(Console& console, const GroupId& group_id) {
   if (!IsSafeGroupId(group_id)) {
     ReportAndStop(console, "Group ID contains a path character.", GroupIdRejected);
   }
+  if (NamesADevice(group_id)) ReportAndStop(console, "Group ID names a device.", GroupIdIsDevice);
 }
 
 void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
@@ -23,7 +33,18 @@ void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
 }  // namespace
 
 bool IsSafeGroupId(const GroupId& group_id) {
-  return group_id.View().find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+  return group_id.View().find_first_of(PathCharacters) == std::string_view::npos;
+}
+
+bool NamesADevice(const GroupId& group_id) {
+#if defined(_WIN32)
+  // COM1.GRP to COM9.GRP and LPT1.GRP to LPT9.GRP are ports on Windows, whatever the case.
+  std::string_view upper = UpperText(group_id).View();
+  return upper == "COM" || upper == "LPT";
+#else
+  (void)group_id;
+  return false;
+#endif
 }
 
 InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input) {

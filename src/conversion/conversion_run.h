@@ -9,9 +9,14 @@
 
 namespace asc2grp {
 
-// False when the identifier holds a "/" or a NUL: as part of a file name it would put
-// group files in another folder, or cut the name short.
+// False when the identifier holds a "/" or a NUL (on Windows also a backslash or a colon):
+// as part of a file name it would put group files in another folder or on another drive,
+// or cut the name short.
 [[nodiscard]] bool IsSafeGroupId(const GroupId& group_id);
+
+// True when the group files of the identifier would be devices of the host rather than
+// files: COM and LPT, in any case, on Windows; never elsewhere.
+[[nodiscard]] bool NamesADevice(const GroupId& group_id);
 
 // One whole run: the two prompts, the conversion of the list, the success message, and
 // the exit with status 0. Every failure ends the process in one of the two stops.

@@ -12,6 +12,7 @@ namespace asc2grp {
 constexpr ErrorCode HeaderWriteFailed = 1099;
 constexpr ErrorCode GroupLimitExceeded = 1100;
 constexpr ErrorCode GroupIdRejected = 1101;
+constexpr ErrorCode GroupIdIsDevice = 1102;
 
 // Where a checked operation failed, shown in the runtime-stop line as SSSS:OOOO: the
 // subsystem, then the call site within it. The README lists every site.

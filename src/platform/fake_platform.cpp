@@ -1,7 +1,9 @@
 #include "platform/fake_platform.h"
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -182,6 +184,33 @@ void FakePlatform::EndProcess(int status) {
   std::_Exit(status);
 }
 
+#if defined(_WIN32)
+
+// Windows has no fork: the body runs in this process, and the end of the process it asks
+// for jumps back here instead. What the body left on the stack is abandoned, which a test
+// can afford.
+FakeOutcome RunToExit(FakePlatform& platform, const std::function<void(FakePlatform&)>& body) {
+  FakeOutcome outcome;
+  void* resume[5];
+  platform.on_exit = [&](FakePlatform& ended, int status) {
+    outcome.exited = true;
+    outcome.status = status;
+    outcome.standard_output = ended.standard_output;
+    outcome.standard_error = ended.standard_error;
+    outcome.files = ended.files;
+    outcome.call_log = ended.call_log;
+    __builtin_longjmp(resume, 1);
+  };
+  if (__builtin_setjmp(resume) == 0) {
+    body(platform);
+    outcome.status = 250;  // the body returned without ending the process
+  }
+  platform.on_exit = nullptr;
+  return outcome;
+}
+
+#else
+
 namespace {
 
 // The child's report travels through a pipe as length-prefixed records.
@@ -277,5 +306,7 @@ FakeOutcome RunToExit(FakePlatform& platform, const std::function<void(FakePlatf
   }
   return outcome;
 }
+
+#endif
 
 }  // namespace asc2grp

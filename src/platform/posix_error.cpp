@@ -43,7 +43,9 @@ ErrorCode DosErrorFromErrno(int error_number, IoDirection direction) {
       return direction == IoDirection::Reading ? 161 : 160;  // read fault, write fault
     case ENOSPC:
     case EFBIG:
+#if defined(EDQUOT)
     case EDQUOT:
+#endif
       return DiskFull;
     default:
       return 162;  // general failure

@@ -1,0 +1,62 @@
+#include "platform/windows_error.h"
+
+namespace asc2grp {
+namespace {
+
+// The Win32 codes the mapping names, by their documented numbers, so that the mapping and
+// its test build on any host.
+constexpr std::uint32_t ErrorSuccess = 0;
+constexpr std::uint32_t ErrorSharingViolation = 32;
+constexpr std::uint32_t ErrorLockViolation = 33;
+constexpr std::uint32_t ErrorHandleDiskFull = 39;
+constexpr std::uint32_t ErrorWriteProtect = 19;
+constexpr std::uint32_t ErrorNotReady = 21;
+constexpr std::uint32_t ErrorCrc = 23;
+constexpr std::uint32_t ErrorWriteFault = 29;
+constexpr std::uint32_t ErrorReadFault = 30;
+constexpr std::uint32_t ErrorDiskFull = 112;
+constexpr std::uint32_t ErrorBrokenPipe = 109;
+constexpr std::uint32_t ErrorNoData = 232;
+constexpr std::uint32_t ErrorPipeNotConnected = 233;
+
+constexpr ErrorCode DiskFull = 101;
+constexpr ErrorCode WriteFault = 160;
+constexpr ErrorCode ReadFault = 161;
+constexpr ErrorCode GeneralFailure = 162;
+
+}  // namespace
+
+ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction) {
+  const ErrorCode device_fault = direction == IoDirection::Reading ? ReadFault : WriteFault;
+  switch (error) {
+    case ErrorSuccess:
+      return 0;
+    case ErrorSharingViolation:
+    case ErrorLockViolation:
+      return 5;  // access denied
+    case ErrorWriteProtect:
+      return 150;
+    case ErrorNotReady:
+      return 152;
+    case ErrorCrc:
+    case ErrorReadFault:
+      return ReadFault;
+    case ErrorWriteFault:
+      return WriteFault;
+    case ErrorDiskFull:
+    case ErrorHandleDiskFull:
+      return DiskFull;
+    case ErrorBrokenPipe:
+    case ErrorNoData:
+    case ErrorPipeNotConnected:
+      return device_fault;  // the other end of a pipe has gone
+    default:
+      break;
+  }
+  // 1 to 20 are DOS numbers already; a larger code keeps its own number where the report's
+  // four columns hold it.
+  if (error <= 9999) return static_cast<ErrorCode>(error);
+  return GeneralFailure;
+}
+
+}  // namespace asc2grp

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+// The one place where a Win32 error code becomes the DOS code the program reports. Most
+// of them are DOS numbers already; a device fault is a read fault (161) or a write fault
+// (160) by the direction, and any other code keeps its own number where it fits.
+[[nodiscard]] ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction);
+
+}  // namespace asc2grp

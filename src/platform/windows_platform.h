@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+// How a program's names and console text are encoded: the converter speaks code page
+// 437, the viewer UTF-8.
+enum class TextEncoding { CodePage437, Utf8 };
+
+// The real platform on Windows: Win32 handles, binary reads and writes, wide names. A
+// handle holds the Win32 handle and whether the file was opened for reading or writing.
+// On a console, text goes in and out as UTF-16, so that code page 437 shows right
+// whatever the console's own code page; redirected, the bytes are as they are.
+class WindowsPlatform final : public Platform {
+ public:
+  explicit WindowsPlatform(TextEncoding encoding);
+
+  OpenResult OpenForReading(std::string_view name) override;
+  OpenResult CreateTruncated(std::string_view name) override;
+  IoResult Read(FileHandle file, std::span<char> into) override;
+  IoResult Write(FileHandle file, std::span<const char> bytes) override;
+  ErrorCode Close(FileHandle file) override;
+  bool IsTerminal(FileHandle file) override;
+  bool ReadMayWait(FileHandle file) override;
+  std::int64_t MonotonicMilliseconds() override;
+  [[nodiscard]] std::string_view LastFailureReason() const override;
+
+ protected:
+  void EndProcess(int status) override;
+
+ private:
+  // Remembers the Win32 error of a failed call and returns its DOS code.
+  ErrorCode Failed(std::uint32_t error, IoDirection direction);
+  OpenResult Open(std::string_view name, IoDirection direction);
+  IoResult WriteToConsole(void* console, std::span<const char> bytes);
+  IoResult ReadFromConsole(void* console, std::span<char> into);
+
+  TextEncoding encoding_;
+  std::uint32_t last_failure_ = 0;
+  mutable std::array<char, 512> reason_{};  // the words of LastFailureReason
+  // A UTF-8 character cut by the end of one write to the console waits here for its rest.
+  std::array<char, 4> unfinished_{};
+  std::size_t unfinished_length_ = 0;
+};
+
+}  // namespace asc2grp

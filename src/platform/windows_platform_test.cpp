@@ -1,0 +1,90 @@
+#include "platform/windows_platform.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace asc2grp {
+namespace {
+
+class WindowsPlatformTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("windows-platform-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(folder_ / "sub");
+    std::ofstream(folder_ / "list.txt", std::ios::binary) << "abc";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // The folder's path as code page 437 bytes, a temporary folder's name being ASCII, and
+  // `name` behind it as it is.
+  std::string PathOf(std::string_view name) const {
+    return folder_.string() + "\\" + std::string(name);
+  }
+
+  std::filesystem::path folder_;
+  WindowsPlatform platform_{TextEncoding::CodePage437};
+};
+
+TEST_F(WindowsPlatformTest, OpeningForReadingReportsDosCodes) {
+  struct Case {
+    std::string name;
+    ErrorCode error;
+  };
+  for (const Case& c : {Case{PathOf("list.txt"), 0},
+                        {PathOf("missing.txt"), 2},
+                        {PathOf("missing\\list.txt"), 3},
+                        {PathOf("sub"), 5},
+                        {PathOf("list.txt") + std::string(1, '\0'), 2},
+                        {PathOf("a?b"), 123}}) {
+    OpenResult opened = platform_.OpenForReading(c.name);
+    EXPECT_EQ(opened.error, c.error) << c.name;
+    if (opened.error == 0) {
+      EXPECT_EQ(platform_.Close(opened.file), 0);
+    }
+  }
+}
+
+TEST_F(WindowsPlatformTest, CreatingEmptiesAnExistingFileAndRefusesAFolder) {
+  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"));
+  ASSERT_EQ(created.error, 0);
+  IoResult written = platform_.Write(created.file, std::string_view("x\r\n\x1a"));
+  EXPECT_EQ(written.error, 0);
+  EXPECT_EQ(written.count, 4u);
+  EXPECT_EQ(platform_.Close(created.file), 0);
+
+  OpenResult opened = platform_.OpenForReading(PathOf("list.txt"));
+  ASSERT_EQ(opened.error, 0);
+  std::array<char, 16> into;
+  IoResult read = platform_.Read(opened.file, into);
+  EXPECT_EQ(std::string_view(into.data(), read.count), "x\r\n\x1a") << "bytes as they are";
+  EXPECT_EQ(platform_.Read(opened.file, into).count, 0u) << "the end of the file";
+  EXPECT_EQ(platform_.Close(opened.file), 0);
+
+  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub")).error, 5);
+}
+
+TEST_F(WindowsPlatformTest, NamesAreCodePage437TurnedIntoUnicode) {
+  // 0x90 is E acute in code page 437: the file on the disk is named with the character.
+  OpenResult created =
+      platform_.CreateTruncated(PathOf("\x90"
+                                       "0.GRP"));
+  ASSERT_EQ(created.error, 0);
+  EXPECT_EQ(platform_.Close(created.file), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / L"\u00c90.GRP"));
+}
+
+TEST_F(WindowsPlatformTest, SaysWhyTheLastCallFailedInTheSystemsWords) {
+  EXPECT_EQ(platform_.OpenForReading(PathOf("missing.txt")).error, 2);
+  std::string_view reason = platform_.LastFailureReason();
+  EXPECT_FALSE(reason.empty());
+  EXPECT_NE(reason.back(), '\n');
+}
+
+}  // namespace
+}  // namespace asc2grp
