@@ -719,12 +719,9 @@ def add_cases(as_root: bool) -> None:
         setattr(EndToEnd, name, lambda self, case=case: run_case(self, case))
 
 
-def why_root_cases_cannot_run() -> str:
-    """Empty where this run may mount a small file system, else the reason it may not."""
-    if os.geteuid() != 0:
-        return "these cases mount a small file system, which needs root"
-    if shutil.which("mount") is None:
-        return "mount not found: apt-get install mount"
+def why_root_may_not_mount() -> str:
+    """Empty where root may mount a small file system here, else the reason it may not: a
+    container, say, that withholds the right."""
     folder = tempfile.mkdtemp(prefix="asc2grp-e2e-mount-")
     try:
         mount = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", folder],
@@ -746,7 +743,12 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     BINARY = os.path.abspath(sys.argv.pop(1))
     if as_root:
-        reason = why_root_cases_cannot_run()
+        if os.geteuid() != 0:
+            print("skipped: these cases mount a small file system, which needs root")
+            sys.exit(SKIPPED)
+        if shutil.which("mount") is None:
+            sys.exit("mount not found: apt-get install mount")
+        reason = why_root_may_not_mount()
         if reason:
             print(f"skipped: {reason}")
             sys.exit(SKIPPED)
