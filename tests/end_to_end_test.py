@@ -5,9 +5,12 @@ Each case gives the typed answers (standard input), the folder's contents before
 run, and spells out the bytes expected on standard output and standard error, the exit
 status, and every file left in the folder afterwards.
 
-Usage: end_to_end_test.py PATH-TO-asc2grp [unittest options]
+Usage: end_to_end_test.py [--as-root] PATH-TO-asc2grp [unittest options]
+--as-root runs the cases that need root (they mount a small file system) and no others;
+without root, or where even root may not mount, it exits with SKIPPED (77) and says why.
 """
 
+import atexit
 import dataclasses
 import os
 import random
@@ -29,6 +32,7 @@ READER_GONE = "a pipe whose reader has gone"
 REGULAR_FILE = "a regular file"
 FOLDER = object()  # marks a folder in a folder's contents
 NOBODY = 65534
+SKIPPED = 77  # the exit status that ctest counts as a skipped test
 
 PROMPT_NAME = b"ASCII input file name: "
 PROMPT_ID = b"Group ID [up to 5 letters]: "
@@ -721,11 +725,37 @@ def snapshot(folder: str) -> Dict[str, object]:
     return found
 
 
-def nobody_can_run_binary() -> bool:
+def needs_root(case: Case) -> bool:
+    return case.tmpfs is not None
+
+
+def nobody_can_run(binary: str) -> bool:
     probe = subprocess.run(
         ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "test", "-x",
-         BINARY], stdin=subprocess.DEVNULL, capture_output=True)
+         binary], stdin=subprocess.DEVNULL, capture_output=True)
     return probe.returncode == 0
+
+
+NOBODY_COPY = ""
+
+
+def binary_for_nobody(test: unittest.TestCase) -> str:
+    """The binary for a case that root runs as user nobody, so that file modes hold. The build
+    folder may lie below one that only its owner may enter, a home folder say: nobody runs a
+    copy, in a folder that anyone may enter."""
+    global NOBODY_COPY
+    if shutil.which("setpriv") is None:
+        test.fail("setpriv not found: apt-get install util-linux")
+    if not NOBODY_COPY:
+        folder = tempfile.mkdtemp(prefix="asc2grp-nobody-")
+        atexit.register(shutil.rmtree, folder, True)
+        os.chmod(folder, 0o755)
+        NOBODY_COPY = os.path.join(folder, os.path.basename(BINARY))
+        shutil.copy(BINARY, NOBODY_COPY)
+        os.chmod(NOBODY_COPY, 0o755)
+    if not nobody_can_run(NOBODY_COPY):
+        test.fail(f"user nobody cannot run {NOBODY_COPY}: is its file system mounted noexec?")
+    return NOBODY_COPY
 
 
 def assert_same_bytes(test: unittest.TestCase, actual: bytes, expected: bytes, what: str) -> None:
@@ -776,20 +806,17 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         test.skipTest("a rule of the Windows build")
     command = [*RUN_WITH, BINARY, *case.arguments]
     if case.as_nobody and os.geteuid() == 0:
-        if shutil.which("setpriv") is None or not nobody_can_run_binary():
-            test.skipTest("cannot run the binary as an unprivileged user here")
-        command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
+        command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                   binary_for_nobody(test), *case.arguments]
     folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
     mounted = False
     try:
         if case.tmpfs:
-            if os.geteuid() != 0:
-                test.skipTest("mounting a small file system needs root")
             mount = subprocess.run(["mount", "-t", "tmpfs", "-o", case.tmpfs, "tmpfs", folder],
                                    capture_output=True)
             if mount.returncode != 0:
-                test.skipTest("cannot mount a small file system here: "
-                              + mount.stderr.decode(errors="replace").strip())
+                test.fail("cannot mount a small file system: "
+                          + mount.stderr.decode(errors="replace").strip())
             mounted = True
         if not (case.tmpfs and "ro" in case.tmpfs.split(",")):
             os.chmod(folder, 0o777)
@@ -913,19 +940,49 @@ class EndToEnd(unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
 
 
-def add_cases() -> None:
+def add_cases(as_root: bool) -> None:
     for case in CASES:
+        if needs_root(case) != as_root:
+            continue
         name = "test_" + "".join(c if c.isalnum() else "_" for c in case.name)
         setattr(EndToEnd, name, lambda self, case=case: run_case(self, case))
 
 
-add_cases()
+def why_root_may_not_mount() -> str:
+    """Empty where root may mount a small file system here, else the reason it may not: a
+    container, say, that withholds the right."""
+    folder = tempfile.mkdtemp(prefix="asc2grp-e2e-mount-")
+    try:
+        mount = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", folder],
+                               capture_output=True)
+        if mount.returncode != 0:
+            return ("root may not mount a small file system here: "
+                    + mount.stderr.decode(errors="replace").strip())
+        subprocess.run(["umount", folder], check=True)
+        return ""
+    finally:
+        os.rmdir(folder)
+
 
 if __name__ == "__main__":
+    as_root = "--as-root" in sys.argv[1:2]
+    if as_root:
+        sys.argv.pop(1)
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     if sys.argv[1] == "--run-with":
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
     BINARY = os.path.abspath(sys.argv.pop(1))
+    if as_root:
+        if os.geteuid() != 0:
+            print("skipped: these cases mount a small file system, which needs root")
+            sys.exit(SKIPPED)
+        if shutil.which("mount") is None:
+            sys.exit("mount not found: apt-get install mount")
+        reason = why_root_may_not_mount()
+        if reason:
+            print(f"skipped: {reason}")
+            sys.exit(SKIPPED)
+    add_cases(as_root)
     unittest.main(verbosity=2)

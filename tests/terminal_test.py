@@ -21,7 +21,6 @@ THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
                b"Castell, Dario      Via Roma 88\r\n")
 
 
-@unittest.skipIf(shutil.which("tmux") is None, "tmux is not installed")
 class Terminal(unittest.TestCase):
     def setUp(self) -> None:
         self.folder = tempfile.mkdtemp(prefix="asc2grp-terminal-")
@@ -137,4 +136,6 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     BINARY = os.path.abspath(sys.argv.pop(1))
+    if shutil.which("tmux") is None:
+        sys.exit("tmux not found: apt-get install tmux")
     unittest.main(verbosity=2)

@@ -1,0 +1,46 @@
+# Sourced by scripts/quick-start and scripts/test: the Debian packages that building and
+# testing need, and an install of those that this machine lacks.
+
+# Building asc2grp and grpview: CMake, make for CMake's default generator, a C++ compiler.
+build_packages=(cmake make g++)
+# Everything scripts/test runs needs as well: clang for the sanitizer build and the fuzzer,
+# GoogleTest, Python for the end-to-end and terminal runners, setpriv and mount for the
+# cases run as user nobody or on a small file system, strace, valgrind and time for the
+# benchmark, mandoc for the man page lint, tmux for the terminal, and lintian, Debian's
+# package checker; for the Windows build the mingw-w64 cross compiler, GoogleTest's source
+# to build it with, and wine to run the .exe files. The clang runtime comes after, once
+# clang is there: see clang_runtime.
+test_packages=(clang libgtest-dev python3 util-linux mount strace valgrind time mandoc tmux
+  lintian g++-mingw-w64-x86-64-posix googletest wine64)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+# Prints those of the named packages that are not installed, one a line.
+missing_packages() {
+  local package
+  for package; do installed "$package" || echo "$package"; done
+}
+
+# The package with the sanitizer and libFuzzer runtime of the clang that clang++ runs: the
+# two are built together and work only as a pair, so follow clang++'s own version.
+clang_runtime() { echo "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"; }
+
+# Installs with apt-get those of the named packages that this machine lacks, through sudo
+# when not root, and says which. Stops the script when it cannot.
+install_missing() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  ((${#missing[@]})) || return 0
+  local as_root=()
+  if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+      echo "$0: this machine lacks ${missing[*]}: run this as root, or install them" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  echo "$0: installing ${missing[*]} with ${as_root[*]:+sudo }apt-get"
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${missing[@]}"
+}
