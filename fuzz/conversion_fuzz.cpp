@@ -63,12 +63,43 @@ void CheckGroupFile(const std::string& file, std::size_t lines_in_group) {
   }
 }
 
+// Where a run over a list in UTF-8 ends when the list is not: the report, then back here.
+void* stopped_run[5];
+
+// A list in UTF-8 may stop at a line that is not UTF-8 or holds a character code page 437
+// lacks: the report names it, every group file before is whole and the one being made is
+// as it was created, empty.
+void CheckUtf8Stop(FakePlatform& fake, int status) {
+  Check(status == 1);
+  std::string_view shown = fake.standard_output;
+  std::size_t report = shown.rfind("\r\nProblem 110");
+  Check(report != std::string_view::npos);
+  std::string_view words = shown.substr(report + 2);
+  Check(words.starts_with("Problem 1104: List line ") ||
+        words.starts_with("Problem 1105: List line "));
+  Check(words.ends_with(" is not UTF-8.") ||
+        words.ends_with(" holds a character code page 437 lacks."));
+  std::size_t empty_files = 0;
+  for (const auto& [name, content] : fake.files) {
+    if (content.empty()) {
+      ++empty_files;
+      continue;
+    }
+    CheckGroupFile(content, GroupCapacity);
+  }
+  Check(empty_files == 1);
+  __builtin_longjmp(stopped_run, 1);
+}
+
 }  // namespace
 }  // namespace asc2grp
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace asc2grp;
-  std::string_view input(reinterpret_cast<const char*>(data), size);
+  // The first byte's lowest bit: is the list UTF-8 (asc2grp --utf8)?
+  if (size == 0) return -1;
+  const ListEncoding encoding = (data[0] & 1) != 0 ? ListEncoding::Utf8 : ListEncoding::CodePage437;
+  std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::size_t line_end = input.find('\n');
   if (line_end == std::string_view::npos) return 0;
   const GroupId group_id(input.substr(0, line_end));
@@ -79,14 +110,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FakePlatform fake;
   fake.standard_input = std::string(list);
-  fake.read_limit = 1 + size % 7000;                        // block edges fall anywhere
-  fake.on_exit = [](FakePlatform&, int) { std::abort(); };  // no stop is expected
+  fake.read_limit = 1 + size % 7000;  // block edges fall anywhere
+  // No stop is expected of a list in code page 437.
+  fake.on_exit = [encoding](FakePlatform& ended, int status) {
+    if (encoding == ListEncoding::CodePage437) std::abort();
+    CheckUtf8Stop(ended, status);
+  };
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
-  ConvertGroups(console, group_id, typed);
+  if (__builtin_setjmp(stopped_run) != 0) return 0;
+  ConvertGroups(console, group_id, typed, encoding);
   FlushConsole(console);
 
-  const std::size_t lines = CountLines(list);
+  // A list in UTF-8 loses its byte order mark before its lines are counted.
+  std::string_view counted = list;
+  if (encoding == ListEncoding::Utf8 && counted.starts_with("\xEF\xBB\xBF"))
+    counted.remove_prefix(3);
+  const std::size_t lines = CountLines(counted);
   const std::size_t groups = (lines + GroupCapacity - 1) / GroupCapacity;
   Check(fake.files.size() == groups);
   std::string expected_console;

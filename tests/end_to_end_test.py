@@ -37,6 +37,10 @@ SKIPPED = 77  # the exit status that ctest counts as a skipped test
 PROMPT_NAME = b"ASCII input file name: "
 PROMPT_ID = b"Group ID [up to 5 letters]: "
 SUCCESS = b"\r\n The Conversion program has ended succesfully. \r\n"
+NO_CR_HINT = (b"asc2grp: the list has no CR, so it was read as one line; a DOS list ends each "
+              b"line with CR LF.\n")
+UTF8_HINT = (b"asc2grp: the list looks like UTF-8; asc2grp --utf8 turns its characters into "
+             b"code page 437.\n")
 
 
 def dialogue(name: bytes, group_id: bytes) -> bytes:
@@ -255,6 +259,22 @@ ENDLESS = endless_groups()
 ONE_MIB = 1 << 20
 
 
+# A list saved by a UTF-8 editor: a byte order mark, accented letters and box drawing in
+# both columns, lines longer than 47 characters whose characters past the 47th code page
+# 437 lacks, and a short line. Its twin holds the same characters in code page 437 (as
+# Python's own codec spells them) and the rest of each line in ASCII.
+UTF8_ROWS = [("M\u00fcller, J\u00f6rg", "Stra\u00dfe 4, K\u00f6ln", " \u20ac \u2603 tail", " E S tail"),
+             ("\u00c9tienne \u00c7a\u00f1as", "Rue de l'\u00c9glise 12", " \u0152uvre", " OEuvre"),
+             ("\u2502box\u2500drawing\u2518", "\u03b1\u00df\u0393 \u00bd\u00b0", "", "")]
+UTF8_LIST = "\ufeff".encode() + b"".join(
+    (c1.ljust(20) + c3.ljust(27) + tail).encode() + b"\r\n" + (b"short\r\n" if i == 1 else b"")
+    for i, (c1, c3, tail, _) in enumerate(UTF8_ROWS))
+CP437_TWIN = b"".join(
+    (c1.ljust(20) + c3.ljust(27)).encode("cp437") + ascii_tail.encode() + b"\r\n"
+    + (b"short\r\n" if i == 1 else b"")
+    for i, (c1, c3, _, ascii_tail) in enumerate(UTF8_ROWS))
+CP437_TWIN_FILES = {"AB0.GRP": b"\x03\x00" + b"".join(
+    entry(c1.encode("cp437"), c3.encode("cp437")) for c1, c3, _, _ in UTF8_ROWS)}
 THIRTY = [b"Anders, Birgit      Harbour Rd", b"Baptiste, Camille   Rue Lilas ",
           b"Castell, Dario      Via Roma 8"]
 SIXTY = b"ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrstuvwxyz0123456789012"
@@ -377,10 +397,11 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + SUCCESS,
          status=0),
-    Case("LF line ends make one line",
+    Case("LF line ends make one line, and the hint says so",
          before={"list.txt": b"line one\nline two\nline three\nline four\nline five\n"},
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS,
+         stderr=NO_CR_HINT,
          status=0,
          added={"AB0.GRP": group_file(
              1, entry(b"line one\nline two\nli", b"ne three\nline four\nline fiv"))}),
@@ -696,6 +717,79 @@ CASES = [
          stdout=dialogue(b"list.txt", b"a?") + b"Opening Group File Name: A?0.GRP\r\n"
          b"\r\nProblem  123: Opening Group file A?0.GRP",
          status=1),
+    Case("a UTF-8 list makes the group files its code page 437 twin makes",
+         arguments=["--utf8"],
+         before={"list.txt": UTF8_LIST},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 4) + SUCCESS,
+         status=0,
+         added=CP437_TWIN_FILES),
+    Case("the same list in code page 437, without the flag",
+         before={"list.txt": CP437_TWIN},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 4) + SUCCESS,
+         status=0,
+         added=CP437_TWIN_FILES),
+    Case("a UTF-8 list read without the flag: the hint names --utf8",
+         before={"list.txt": UTF8_LIST},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 4) + SUCCESS,
+         stderr=UTF8_HINT,
+         status=0,
+         verify=lambda test, stdout, files: test.assertEqual(files["AB0.GRP"][:2], b"\x03\x00")),
+    Case("a UTF-8 list with LF line ends alone: both hints, the LF one first",
+         before={"list.txt": "M\u00fcller, J\u00f6rg     Stra\u00dfe 4\n"
+                 "Second line\n".encode()},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS,
+         stderr=NO_CR_HINT + UTF8_HINT,
+         status=0,
+         verify=lambda test, stdout, files: test.assertEqual(files["AB0.GRP"][:2], b"\x01\x00")),
+    Case("a UTF-8 list on standard input",
+         arguments=["--utf8"],
+         stdin=b"\nab\n" + UTF8_LIST,
+         stdout=dialogue(b"", b"ab") + group_lines(b"AB0", 4) + SUCCESS,
+         status=0,
+         added=CP437_TWIN_FILES),
+    Case("a byte order mark alone is an empty list",
+         arguments=["--utf8"],
+         before={"list.txt": b"\xef\xbb\xbf"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + SUCCESS,
+         status=0),
+    Case("a list that starts like a byte order mark but is none",
+         arguments=["--utf8"],
+         before={"list.txt": b"\xef\xbbNo mark\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n\r\nProblem 1104: List line 1 is not UTF-8.",
+         status=1,
+         added={"AB0.GRP": b""}),
+    Case("a line that is not UTF-8 stops the run and names the line",
+         arguments=["--utf8"],
+         before={"list.txt": "Anders, Birgit      Harbour Road\r\n"
+                 "Br\u00fcck, J\u00f6rg       Stra\u00dfe 4\r\n".encode()
+                 + b"Caf\xe9 in code page 1252\r\nnever read\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n 1\r 2\r\r\nProblem 1104: List line 3 is not UTF-8.",
+         status=1,
+         added={"AB0.GRP": b""}),
+    Case("a character code page 437 lacks stops the run and names the line",
+         arguments=["--utf8"],
+         before={"list.txt": numbered_list(99) + "Price               5 \u20ac\r\n".encode()},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0]
+         + b"Opening Group File Name: AB1.GRP\r\nReading for AB1\r\n"
+         b"\r\nProblem 1105: List line 100 holds a character code page 437 lacks.",
+         status=1,
+         added={**NINETY_NINE[1], "AB1.GRP": b""}),
+    Case("--utf8 with another argument is refused",
+         arguments=["--utf8", "list.txt"],
+         stdin=b"",
+         stdout=b"",
+         stderr=b"asc2grp: unknown argument 'list.txt'; see 'asc2grp --help'\n",
+         status=2),
     Case("a Group ID with a NUL",
          before={"list.txt": b""},
          stdin=b"list.txt\na\x00b\n",

@@ -214,6 +214,38 @@ class GroupView(unittest.TestCase):
                     self.assertEqual(f.read(), original, f"round {round_number}, {name}")
                 shutil.rmtree(again)
 
+    def test_a_list_in_utf8_rebuilds_the_same_group_file(self) -> None:
+        """grpview --list --utf8, then asc2grp --utf8: every code page 437 character but the
+        line ends and Ctrl-Z travels through an editor's UTF-8 and back."""
+        travelling = bytes(b for b in range(0x01, 0x100) if b not in (0x0D, 0x1A, 0x20))
+        columns = [(b"Anders, Birgit", b"Harbour Road 12"), (b"Br\x81ck, J\x94rg", b"Stra\xe1e 4"),
+                   (b"Tab\tinside", b"\xb3box\xc4\xd9"), (b"\x90", b"\xe0\xe1\xe2 \xab\xf8 \xff")]
+        # Each byte once, inside columns that a list can carry: no blank or control at an end.
+        columns += [(b"<" + travelling[i:i + 18] + b">", b"<" + travelling[i + 18:i + 43] + b">")
+                    for i in range(0, len(travelling), 43)]
+        for first, third in columns:
+            with self.subTest(first=first, third=third):
+                original = b"\x01\x00" + entry(first, third)
+                self.put("AB0.GRP", original)
+                listed = self.run_in_folder("--list", "--utf8", "AB0.GRP")
+                self.assertEqual((listed.returncode, listed.stderr), (0, b""))
+                text = listed.stdout.decode("utf-8")
+                self.assertEqual(text, (first.ljust(20) + third.ljust(27)).decode("cp437")
+                                 + "\r\n")
+                again = os.path.join(self.folder, "again")
+                os.makedirs(again, exist_ok=True)
+                with open(os.path.join(again, "ab.txt"), "wb") as f:
+                    f.write(listed.stdout)
+                made = subprocess.run([*RUN_WITH, ASC2GRP, "--utf8"], cwd=again,
+                                      input=b"ab.txt\nab\n", capture_output=True, timeout=60)
+                self.assertEqual((made.returncode, made.stderr), (0, b""))
+                with open(os.path.join(again, "AB0.GRP"), "rb") as f:
+                    self.assertEqual(f.read(), original)
+                shutil.rmtree(again)
+        result = self.run_in_folder("--utf8", "AB0.GRP")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (2, b"", b"grpview: --utf8 goes with --list; see 'grpview --help'\n"))
+
     def test_a_list_cannot_carry_a_second_column(self) -> None:
         odd = bytearray(THREE)
         odd[2 + 21] = ord("x")

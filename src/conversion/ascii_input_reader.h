@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "console/console.h"
+#include "conversion/run_answers.h"
 #include "groupfile/group_format.h"
 #include "platform/input_buffer.h"
+#include "text/utf8.h"
 
 namespace asc2grp {
 
@@ -25,10 +28,34 @@ struct AsciiInputReader {
   InputBuffer& input;
   std::size_t limit;
   bool may_wait;  // a read of the file may wait for its writer: it is not a regular file
+  ListEncoding encoding;
+  std::size_t lines_started = 0;  // counted for the reports on a list in UTF-8
+  // What the list looked like, for the hints after a run: whether a line ended at a CR,
+  // and whether an LF stood in the list before the first CR.
+  bool met_carriage_return = false;
+  bool met_line_feed = false;
+  // Whether the columns of a list read as code page 437 look like UTF-8: some held a byte
+  // of 0x80 or above, and all of those were well-formed.
+  bool met_non_ascii = false;
+  bool columns_utf8 = true;
+  // The start of a UTF-8 byte order mark that turned out to be none: the first bytes of
+  // the first line.
+  std::array<char, 2> held{};
+  std::size_t held_length = 0;
 };
 
-// Starts reading the list at the next unread byte of `input`.
-[[nodiscard]] AsciiInputReader StartAsciiInputReader(Console& console, InputBuffer& input);
+// Starts reading the list at the next unread byte of `input`. A list in UTF-8 loses its
+// byte order mark here, so that a list of nothing else is empty.
+[[nodiscard]] AsciiInputReader StartAsciiInputReader(
+    Console& console, InputBuffer& input, ListEncoding encoding = ListEncoding::CodePage437);
+
+// ReadEntryLine's way for a list in UTF-8: the first 47 characters of the line turned into
+// code page 437 before the columns are cut. A line whose first 47 characters are not
+// UTF-8, or hold one that code page 437 lacks, stops the run with the report that names it.
+void ReadUtf8EntryLine(AsciiInputReader& reader, GroupEntry& entry);
+
+// Notes how the columns of a line that holds a byte of 0x80 or above look.
+void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry);
 
 // ReadEntryLine's way for a line that runs across the end of the block, or into a Ctrl-Z
 // or the end of the file.
@@ -41,6 +68,10 @@ void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry);
 inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
   entry.Column2.Clear();
   entry.Column4.Clear();
+  if (reader.encoding == ListEncoding::Utf8) {
+    ReadUtf8EntryLine(reader, entry);
+    return;
+  }
   InputBuffer& input = reader.input;
   const char* next = input.bytes.data() + input.next;
   const char* line_end =
@@ -48,10 +79,13 @@ inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
   // The line, its CR and the byte after it stand whole in the block.
   if (line_end != nullptr && line_end + 1 < input.bytes.data() + reader.limit) {
     std::string_view line(next, static_cast<std::size_t>(line_end - next));
+    const std::string_view columns = line.substr(0, Column1Width + Column3Width);
     entry.Column1.Assign(line);
     line.remove_prefix(entry.Column1.Length());
     entry.Column3.Assign(line);
+    if (HasNonAsciiByte(columns)) NoteNonAsciiColumns(reader, entry);
     input.next += static_cast<std::size_t>(line_end - next) + (line_end[1] == LineFeed ? 2 : 1);
+    reader.met_carriage_return = true;
     return;
   }
   ReadLineAcrossBlocks(reader, entry);
@@ -65,7 +99,7 @@ inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
 // True when nothing is left to read: the end of the file, or a Ctrl-Z next. Consumes
 // nothing; an empty line still counts as input. A failed read is a runtime stop.
 [[nodiscard]] inline bool AtEndOfInput(AsciiInputReader& reader) {
-  return reader.input.next >= reader.limit && !HasNextByte(reader);
+  return reader.input.next >= reader.limit && reader.held_length == 0 && !HasNextByte(reader);
 }
 
 }  // namespace asc2grp

@@ -11,7 +11,7 @@ namespace asc2grp {
 namespace {
 
 constexpr std::string_view HelpText =
-    "Usage: asc2grp\n"
+    "Usage: asc2grp [--utf8]\n"
     "       asc2grp --help | --version\n"
     "\n"
     "Converts a list kept as DOS text into group files of at most 99 entries, in the\n"
@@ -22,8 +22,14 @@ constexpr std::string_view HelpText =
     "                               follows the answers on standard input)\n"
     "  Group ID [up to 5 letters]   upper-cased in the names of the group files\n"
     "\n"
+    "  --utf8   the list is UTF-8, as today's editors save it: a byte order mark is\n"
+    "           dropped and the first 47 characters of each line become code page 437\n"
+    "\n"
     "For scripts, pipe the answers:\n"
     "  printf 'list.txt\\nab\\n' | asc2grp\n"
+    "\n"
+    "After a run, a line on standard error names a list with no CR but LFs (read as one\n"
+    "line) and, without --utf8, one whose columns look like UTF-8.\n"
     "\n"
     "Exit status: 0 converted; 1 a report on the console says what failed; 2 a wrong\n"
     "argument; any other, a runtime stop named on standard error.\n"
@@ -33,6 +39,9 @@ constexpr std::string_view HelpText =
 
 void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments) {
   if (arguments.empty()) ConversionRun(platform);
+  if (arguments.size() == 1 && arguments[0] == "--utf8") {
+    ConversionRun(platform, ListEncoding::Utf8);
+  }
   if (arguments.size() == 1 && arguments[0] == "--help") PrintAndExit(platform, HelpText);
   if (arguments.size() == 1 && arguments[0] == "--version") {
     BoundedText<64> version("asc2grp ");
@@ -40,8 +49,9 @@ void RunCommandLine(Platform& platform, std::span<const std::string_view> argume
     version.Append("\n");
     PrintAndExit(platform, version.View());
   }
-  std::string_view refused =
-      arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
+  const bool known =
+      arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--utf8";
+  std::string_view refused = known ? arguments[1] : arguments[0];
   WriteToStandardError(platform,
                        {"asc2grp: unknown argument '", refused, "'; see 'asc2grp --help'\n"});
   platform.Exit(UsageErrorStatus);

@@ -2,6 +2,7 @@
 
 #include "conversion/fatal_stops.h"
 #include "conversion/group_conversion.h"
+#include "platform/standard_streams.h"
 #include "text/text_helpers.h"
 
 namespace asc2grp {
@@ -27,6 +28,19 @@ void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
   if (ascii_input.file == StandardInput) return;
   if (ErrorCode error = console.platform.Close(ascii_input.file); error != 0) {
     RuntimeStop(console, error, AsciiInputCloseSite);
+  }
+}
+
+// The two traps of lists made in today's editors, named after a run that went through
+// them without a word: LF line ends alone, and UTF-8 read as code page 437.
+void WriteHints(Platform& platform, const ListLook& look) {
+  if (!look.met_carriage_return && look.met_line_feed) {
+    WriteToStandardError(platform, {"asc2grp: the list has no CR, so it was read as one line; "
+                                    "a DOS list ends each line with CR LF.\n"});
+  }
+  if (look.columns_not_ascii && look.columns_utf8) {
+    WriteToStandardError(platform, {"asc2grp: the list looks like UTF-8; asc2grp --utf8 turns "
+                                    "its characters into code page 437.\n"});
   }
 }
 
@@ -57,7 +71,7 @@ InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer
   return file_input;
 }
 
-void ConversionRun(Platform& platform) {
+void ConversionRun(Platform& platform, ListEncoding encoding) {
   InputBuffer typed_input;
   Console console = StartConsole(platform, typed_input, StopOnConsoleFailure);
 
@@ -69,13 +83,14 @@ void ConversionRun(Platform& platform) {
 
   InputBuffer file_input;
   InputBuffer& ascii_input = OpenAsciiInput(console, ascii_input_name.View(), file_input);
-  ConvertGroups(console, group_id, ascii_input);
+  ListLook look = ConvertGroups(console, group_id, ascii_input, encoding);
   CloseAsciiInput(console, ascii_input);
 
   WriteLineEnd(console);
   WriteText(console, " The Conversion program has ended succesfully. ");
   WriteLineEnd(console);
   FlushConsole(console);
+  WriteHints(platform, look);
   platform.Exit(0);
 }
 

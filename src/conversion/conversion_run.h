@@ -18,9 +18,11 @@ namespace asc2grp {
 // files: COM and LPT, in any case, on Windows; never elsewhere.
 [[nodiscard]] bool NamesADevice(const GroupId& group_id);
 
-// One whole run: the two prompts, the conversion of the list, the success message, and
-// the exit with status 0. Every failure ends the process in one of the two stops.
-[[noreturn]] void ConversionRun(Platform& platform);
+// One whole run: the two prompts, the conversion of the list, the success message, the
+// hints on standard error about what the list looked like, and the exit with status 0.
+// Every failure ends the process in one of the two stops.
+[[noreturn]] void ConversionRun(Platform& platform,
+                                ListEncoding encoding = ListEncoding::CodePage437);
 
 // Opens the list named `name` read-only and returns the buffer to read it through:
 // `file_input` for a named file, or the console's own standard input buffer when the

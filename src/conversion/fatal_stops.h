@@ -13,6 +13,8 @@ constexpr ErrorCode HeaderWriteFailed = 1099;
 constexpr ErrorCode GroupLimitExceeded = 1100;
 constexpr ErrorCode GroupIdRejected = 1101;
 constexpr ErrorCode GroupIdIsDevice = 1102;
+constexpr ErrorCode ListNotUtf8 = 1104;
+constexpr ErrorCode ListCharacterLacking = 1105;
 
 // Where a checked operation failed, shown in the runtime-stop line as SSSS:OOOO: the
 // subsystem, then the call site within it. The README lists every site.

@@ -84,9 +84,10 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
   return created.file;
 }
 
-void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input) {
+ListLook ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input,
+                       ListEncoding encoding) {
   const GroupId shown_id = UpperText(group_id);
-  AsciiInputReader reader = StartAsciiInputReader(console, ascii_input);
+  AsciiInputReader reader = StartAsciiInputReader(console, ascii_input, encoding);
   EntryTable table;
   GroupFileWriter writer;
   for (GroupNumber group_number = 0; !AtEndOfInput(reader); ++group_number) {
@@ -124,6 +125,10 @@ void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii
     WriteLineEnd(console);
     WriteLineEnd(console);
   }
+  return {.met_carriage_return = reader.met_carriage_return,
+          .met_line_feed = reader.met_line_feed,
+          .columns_not_ascii = reader.met_non_ascii,
+          .columns_utf8 = reader.columns_utf8};
 }
 
 }  // namespace asc2grp

@@ -36,9 +36,19 @@ struct EntryTable {
 [[nodiscard]] FileHandle OpenGroupFile(Console& console, const GroupId& group_id,
                                        GroupNumber group_number);
 
+// What a list looked like, for the hints after a run.
+struct ListLook {
+  bool met_carriage_return = false;  // a line ended at a CR
+  bool met_line_feed = false;        // an LF stood in the list before any CR
+  bool columns_not_ascii = false;    // a column read held a byte of 0x80 or above
+  bool columns_utf8 = true;          // every column read was well-formed UTF-8
+};
+
 // Cuts the list read through `ascii_input` into groups of at most 99 lines and writes
 // each to its own group file, numbered from 0, showing the lines read and the entries
-// written as counters. Returns when the list is used up; every failure is a stop.
-void ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input);
+// written as counters. Returns what the list looked like when it is used up; every
+// failure is a stop.
+ListLook ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input,
+                       ListEncoding encoding = ListEncoding::CodePage437);
 
 }  // namespace asc2grp

@@ -9,4 +9,8 @@ namespace asc2grp {
 using AsciiInputName = BoundedText<12>;
 using GroupId = BoundedText<5>;
 
+// How the list's characters are written: code page 437 bytes, as the group files hold
+// them, or UTF-8, as today's editors save text (asc2grp --utf8).
+enum class ListEncoding { CodePage437, Utf8 };
+
 }  // namespace asc2grp

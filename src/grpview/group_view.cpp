@@ -208,12 +208,19 @@ bool FitsAList(std::span<const char> file, std::size_t count, BoundedText<120>& 
   return true;
 }
 
-void WriteAsList(Console& out, std::span<const char> file, std::size_t count) {
+void WriteAsList(Console& out, std::span<const char> file, std::size_t count, bool utf8) {
+  auto write_field = [&](std::string_view field) {
+    if (!utf8) {
+      WriteText(out, field);
+      return;
+    }
+    for (char c : field) WriteText(out, Utf8OfCodePage437(c));
+  };
   if (count == 0) WriteText(out, "\r\n");
   for (std::size_t index = 0; index < count; ++index) {
     StoredEntry entry = EntryOf(file, index);
-    WriteText(out, entry.column1);
-    WriteText(out, entry.column3);
+    write_field(entry.column1);
+    write_field(entry.column3);
     WriteText(out, "\r\n");
   }
 }

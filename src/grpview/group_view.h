@@ -53,7 +53,9 @@ void ShowJson(Console& out, std::string_view name, std::span<const char> file,
 
 // Writes the entries as a DOS list: each a line of the first and the third field as
 // stored (47 characters) and CR LF, from which the converter makes the same file again.
-// A file of no entries becomes one empty line, which the converter counts but skips.
-void WriteAsList(Console& out, std::span<const char> file, std::size_t count);
+// In UTF-8 each character is written as its UTF-8 form, still 47 characters a line, for
+// asc2grp --utf8. A file of no entries becomes one empty line, which the converter counts
+// but skips.
+void WriteAsList(Console& out, std::span<const char> file, std::size_t count, bool utf8 = false);
 
 }  // namespace asc2grp

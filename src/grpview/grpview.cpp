@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view HelpText =
     "Usage: grpview [--raw | --json] FILE...\n"
-    "       grpview --list FILE\n"
+    "       grpview --list [--utf8] FILE\n"
     "       grpview --help | --version\n"
     "\n"
     "Shows group files and checks them: the entry count, then each entry's four columns.\n"
@@ -24,6 +24,8 @@ constexpr std::string_view HelpText =
     "  --json   print one JSON document for all the files\n"
     "  --list   write the entries back as a DOS list, from which asc2grp makes the same\n"
     "           group file again\n"
+    "  --utf8   with --list, write the list in UTF-8, for today's editors; asc2grp --utf8\n"
+    "           makes the same group file from it\n"
     "\n"
     "Exit status: 0 every file is valid; 1 a file is invalid or cannot be read (the first\n"
     "fault of each is named on standard error), or standard output cannot be written;\n"
@@ -93,6 +95,7 @@ void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
 struct ViewRequest {
   Form form = Form::Table;
   std::size_t first_file = 0;
+  bool utf8 = false;  // --list writes the list in UTF-8
 };
 
 // Reads the options before the first file name; --help and --version end the process,
@@ -107,6 +110,10 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
       version.Append(ProgramVersion);
       version.Append("\n");
       PrintText(platform, version.View());
+    }
+    if (argument == "--utf8") {
+      request.utf8 = true;
+      continue;
     }
     Form asked = argument == "--raw"    ? Form::Raw
                  : argument == "--json" ? Form::Json
@@ -125,6 +132,8 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   std::size_t files = arguments.size() - request.first_file;
   if (files == 0) RefuseArguments(platform, "no group file named");
   if (request.form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
+  if (request.utf8 && request.form != Form::List)
+    RefuseArguments(platform, "--utf8 goes with --list");
   return request;
 }
 
@@ -148,8 +157,9 @@ GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const Rea
 }
 
 // Shows one file as the form asks; false when it could not be shown as asked.
-bool ShowFile(Console& out, Form form, bool first, std::string_view name, const ReadFile& file,
-              const GroupFileCheck& check) {
+bool ShowFile(Console& out, const ViewRequest& request, bool first, std::string_view name,
+              const ReadFile& file, const GroupFileCheck& check) {
+  const Form form = request.form;
   std::span<const char> bytes(file.bytes.data(), file.kept);
   switch (form) {
     case Form::Table:
@@ -169,7 +179,7 @@ bool ShowFile(Console& out, Form form, bool first, std::string_view name, const 
         WriteToStandardError(out.platform, {"grpview: ", name, ": ", fault.View(), "\n"});
         return false;
       }
-      WriteAsList(out, bytes, check.count);
+      WriteAsList(out, bytes, check.count, request.utf8);
       return true;
     }
   }
@@ -179,7 +189,7 @@ bool ShowFile(Console& out, Form form, bool first, std::string_view name, const 
 }  // namespace
 
 void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
-  ViewRequest request = ParseArguments(platform, arguments);
+  const ViewRequest request = ParseArguments(platform, arguments);
   InputBuffer typed;
   Console out = StartConsole(platform, typed, StopOnOutputFailure);
   ReadFile file;
@@ -189,8 +199,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     std::string_view name = arguments[i];
     ReadWhole(platform, name, file);
     GroupFileCheck check = CheckAndTell(platform, name, file);
-    all_shown =
-        ShowFile(out, request.form, i == request.first_file, name, file, check) && all_shown;
+    all_shown = ShowFile(out, request, i == request.first_file, name, file, check) && all_shown;
   }
   if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);

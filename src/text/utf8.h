@@ -1,12 +1,59 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace asc2grp {
 
-// True when `text` is well-formed UTF-8: every character in its shortest form, no
-// surrogate halves, nothing above U+10FFFF. Code page 437 bytes from 0x80 on almost never
-// are, which is how a name or a column tells which of the two it is.
+// The character that `text` starts with and the bytes it takes; a length of 0 when `text`
+// does not start with a well-formed UTF-8 character: a character in its shortest form, no
+// surrogate half, nothing above U+10FFFF.
+struct Utf8Character {
+  char32_t code = 0;
+  std::size_t length = 0;
+};
+[[nodiscard]] Utf8Character DecodeUtf8(std::string_view text);
+
+// True when `text` is well-formed UTF-8 from end to end. Code page 437 bytes from 0x80 on
+// almost never are, which is how a name or a column tells which of the two it is.
 [[nodiscard]] bool IsWellFormedUtf8(std::string_view text);
+
+// True when a byte of `text` is 0x80 or above: it is neither ASCII nor, so, the same in
+// code page 437 and in UTF-8. Every line of a list is looked at, so it looks at eight bytes
+// at a time, the last eight overlapping those before them.
+[[nodiscard]] inline bool HasNonAsciiByte(std::string_view text) {
+  const char* bytes = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the top bit of each byte is what movemask gathers.
+  if (size >= 16) {
+    __m128i seen = _mm_setzero_si128();
+    for (std::size_t at = 0; at + 16 <= size; at += 16) {
+      seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+    }
+    seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size - 16)));
+    return _mm_movemask_epi8(seen) != 0;
+  }
+#endif
+  constexpr std::uint64_t HighBits = 0x8080808080808080u;
+  if (size < sizeof(std::uint64_t)) {
+    unsigned seen = 0;
+    for (std::size_t at = 0; at < size; ++at) seen |= static_cast<unsigned char>(bytes[at]);
+    return (seen & 0x80u) != 0;
+  }
+  std::uint64_t seen = 0, word = 0;
+  for (std::size_t at = 0; at + sizeof word <= size; at += sizeof word) {
+    std::memcpy(&word, bytes + at, sizeof word);
+    seen |= word;
+  }
+  std::memcpy(&word, bytes + size - sizeof word, sizeof word);
+  return ((seen | word) & HighBits) != 0;
+}
 
 }  // namespace asc2grp

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace asc2grp {
 namespace {
 
@@ -12,22 +14,60 @@ TEST(IsWellFormedUtf8, TakesShortestFormsOnlyAndNothingPastTheLastCode) {
   };
   for (Case c : {Case{"", true},
                  {"AB0.GRP", true},
-                 {"M\xC3\xBCller", true},              // u with diaeresis
-                 {"\xE2\x82\xAC", true},               // the euro sign
-                 {"\xF0\x9F\x98\x80", true},           // beyond the basic plane
-                 {"\xF4\x8F\xBF\xBF", true},           // the last code there is
-                 {"\x90" "0.GRP", false},             // code page 437's capital E acute
-                 {"\x82t\x84", false},                 // code page 437 small letters
-                 {"\xC3", false},                      // cut short
-                 {"\xE2\x82", false},                  // cut short
-                 {"\xC0\xAF", false},                  // an overlong slash
-                 {"\xE0\x80\xAF", false},              // overlong in three bytes
-                 {"\xED\xA0\x80", false},              // a surrogate half
-                 {"\xF4\x90\x80\x80", false},          // past U+10FFFF
+                 {"M\xC3\xBCller", true},     // u with diaeresis
+                 {"\xE2\x82\xAC", true},      // the euro sign
+                 {"\xF0\x9F\x98\x80", true},  // beyond the basic plane
+                 {"\xF4\x8F\xBF\xBF", true},  // the last code there is
+                 {"\x90"
+                  "0.GRP",
+                  false},                      // code page 437's capital E acute
+                 {"\x82t\x84", false},         // code page 437 small letters
+                 {"\xC3", false},              // cut short
+                 {"\xE2\x82", false},          // cut short
+                 {"\xC0\xAF", false},          // an overlong slash
+                 {"\xE0\x80\xAF", false},      // overlong in three bytes
+                 {"\xED\xA0\x80", false},      // a surrogate half
+                 {"\xF4\x90\x80\x80", false},  // past U+10FFFF
                  {"\xF5\x80\x80\x80", false},
-                 {"\xC3\x28", false},                  // a lead without its continuation
-                 {"\x80", false}}) {                   // a continuation alone
+                 {"\xC3\x28", false},  // a lead without its continuation
+                 {"\x80", false}}) {   // a continuation alone
     EXPECT_EQ(IsWellFormedUtf8(c.text), c.well_formed) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(DecodeUtf8, GivesTheCharacterAndItsLengthOrNone) {
+  struct Case {
+    std::string_view text;
+    char32_t code;
+    std::size_t length;
+  };
+  for (Case c : {Case{"A rest", U'A', 1},
+                 {"\xC3\xA9t\xC3\xA9", U'\u00E9', 2},
+                 {"\xE2\x82\xAC", U'\u20AC', 3},
+                 {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+                 {"\xEF\xBB\xBF", U'\uFEFF', 3},
+                 {"\xC3", 0, 0},
+                 {"\xC0\xAF", 0, 0},
+                 {"\xED\xA0\x80", 0, 0},
+                 {"\x82", 0, 0},
+                 {"", 0, 0}}) {
+    Utf8Character character = DecodeUtf8(c.text);
+    EXPECT_EQ(character.length, c.length) << testing::PrintToString(c.text);
+    if (c.length != 0) {
+      EXPECT_EQ(character.code, c.code) << testing::PrintToString(c.text);
+    }
+  }
+}
+
+TEST(HasNonAsciiByte, FindsAHighByteAnywhere) {
+  std::string text(47, 'a');
+  EXPECT_FALSE(HasNonAsciiByte(text));
+  EXPECT_FALSE(HasNonAsciiByte(""));
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string marked = text;
+    marked[at] = '\x80';
+    EXPECT_TRUE(HasNonAsciiByte(marked)) << at;
+    EXPECT_FALSE(HasNonAsciiByte(std::string_view(marked).substr(0, at))) << at;
   }
 }
 
