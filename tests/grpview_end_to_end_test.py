@@ -120,11 +120,17 @@ class GroupView(unittest.TestCase):
         document = json.loads(result.stdout.decode("utf-8"))
         self.assertEqual(document["files"][0]["name"], "\u00c90.GRP")
         self.assertEqual(document["files"][0]["entries"][0]["column1"], "Anders, Birgit")
+        # The table names it the same way.
+        table = self.run_in_folder(name)
+        self.assertEqual(table.returncode, 0)
+        self.assertTrue(table.stdout.startswith("\u00c90.GRP: 1 entry\n".encode()), table.stdout)
         # A name that is UTF-8 already stays as it is.
         self.put("\u00e9t\u00e9.GRP", b"\x00\x00")
         result = self.run_in_folder("--json", "\u00e9t\u00e9.GRP")
         self.assertEqual(json.loads(result.stdout.decode("utf-8"))["files"][0]["name"],
                          "\u00e9t\u00e9.GRP")
+        self.assertTrue(self.run_in_folder("\u00e9t\u00e9.GRP").stdout.startswith(
+            "\u00e9t\u00e9.GRP: 0 entries\n".encode()))
 
     def test_output_that_cannot_be_written_is_said_in_one_line(self) -> None:
         self.put("AB0.GRP", THREE)

@@ -113,9 +113,9 @@ void DropByteOrderMark(AsciiInputReader& reader) {
   ReportAndStop(reader.console, message.View(), code);
 }
 
-// The most bytes 47 characters of UTF-8 take, and a byte order mark's start held before.
-constexpr std::size_t ListColumnsWidth = Column1Width + Column3Width;
-constexpr std::size_t MostUtf8Bytes = 4 * ListColumnsWidth + 2;
+// The most bytes the characters of the two columns take in UTF-8; bytes held from a byte
+// order mark that was none are the first of them.
+constexpr std::size_t MostUtf8Bytes = 4 * ListColumnsWidth;
 
 }  // namespace
 

@@ -20,6 +20,9 @@ constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char CtrlZ = '\x1a';
 
+// The characters of a line that reach the columns: positions 1 to 47.
+constexpr std::size_t ListColumnsWidth = Column1Width + Column3Width;
+
 // The ASCII input file being read through `input`. Nothing behind a Ctrl-Z is ever taken, so each
 // block read is searched for one once: `limit` is where the first Ctrl-Z stands in the
 // block, or the block's end when it holds none.
@@ -79,7 +82,7 @@ inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
   // The line, its CR and the byte after it stand whole in the block.
   if (line_end != nullptr && line_end + 1 < input.bytes.data() + reader.limit) {
     std::string_view line(next, static_cast<std::size_t>(line_end - next));
-    const std::string_view columns = line.substr(0, Column1Width + Column3Width);
+    const std::string_view columns = line.substr(0, ListColumnsWidth);
     entry.Column1.Assign(line);
     line.remove_prefix(entry.Column1.Length());
     entry.Column3.Assign(line);

@@ -15,10 +15,11 @@ namespace {
 using namespace std::string_literals;
 
 // Reads the whole list the way the group loop does, one "Column1|Column3" a line.
-std::vector<std::string> ReadAllLines(FakePlatform& fake) {
+std::vector<std::string> ReadAllLines(FakePlatform& fake,
+                                      ListEncoding encoding = ListEncoding::CodePage437) {
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
-  AsciiInputReader list = StartAsciiInputReader(console, typed);
+  AsciiInputReader list = StartAsciiInputReader(console, typed, encoding);
   std::vector<std::string> lines;
   while (!AtEndOfInput(list)) {
     GroupEntry entry;
@@ -63,6 +64,35 @@ TEST(ReadEntryLine, CutsEachLineIntoItsColumns) {
       fake.read_limit = read_limit;
       EXPECT_EQ(ReadAllLines(fake), c.lines) << c.list << " read " << read_limit << " at a time";
     }
+  }
+}
+
+TEST(ReadEntryLine, TurnsAUtf8ListIntoCodePage437WhereverTheBlocksEnd) {
+  // A byte order mark, two- and three-byte characters on both sides of the columns' edge
+  // at 20 and of the end at 47, and characters past the 47th that code page 437 lacks.
+  const std::string list =
+      "\xEF\xBB\xBF"
+      "M\xC3\xBCller, J\xC3\xB6rg        Stra\xC3\x9F"
+      "e 4 \xE2\x94\x82 \xCE\xB1\xCE\x93"
+      "              \xE2\x82\xAC\xE2\x98\x83\r\n"
+      "1234567890123456789\xC3\xA9\xC3\xA8"
+      "23456789012345678901234567\xC2\xBD\xE2\x82\xAC\r\n"
+      "short\r\n"
+      "last \xC3\xA0 la fin";
+  const std::vector<std::string> expected = {
+      "M\x81ller, J\x94rg        |Stra\xE1"
+      "e 4 \xB3 \xE0\xE2              "s,
+      "1234567890123456789\x82|\x8A"
+      "23456789012345678901234567"s,
+      "short|",
+      "last \x85 la fin|"s,
+  };
+  for (std::size_t read_limit = 1; read_limit <= 200; ++read_limit) {
+    FakePlatform fake;
+    fake.standard_input = list;
+    fake.read_limit = read_limit;
+    EXPECT_EQ(ReadAllLines(fake, ListEncoding::Utf8), expected)
+        << "read " << read_limit << " at a time";
   }
 }
 

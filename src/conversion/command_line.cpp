@@ -49,11 +49,14 @@ void RunCommandLine(Platform& platform, std::span<const std::string_view> argume
     version.Append("\n");
     PrintAndExit(platform, version.View());
   }
-  const bool known =
-      arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--utf8";
-  std::string_view refused = known ? arguments[1] : arguments[0];
+  auto known = [](std::string_view argument) {
+    return argument == "--help" || argument == "--version" || argument == "--utf8";
+  };
+  std::string_view refused = known(arguments[0]) ? arguments[1] : arguments[0];
+  // An option the program has, given where it does not go, is not unknown.
+  std::string_view what = known(refused) ? "unexpected" : "unknown";
   WriteToStandardError(platform,
-                       {"asc2grp: unknown argument '", refused, "'; see 'asc2grp --help'\n"});
+                       {"asc2grp: ", what, " argument '", refused, "'; see 'asc2grp --help'\n"});
   platform.Exit(UsageErrorStatus);
 }
 

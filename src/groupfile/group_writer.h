@@ -24,7 +24,7 @@ void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> o
 // A group file on its way to the disk. The header and the entries gather here and go out
 // in one write, which a whole group fits. Reused for every group.
 struct GroupFileWriter {
-  FileHandle file{};
+  FileHandle file = NoFile;
   std::size_t pending_length = 0;
   // Only ever read up to pending_length, so it is left as it is.
   std::array<char, GroupFileSize(GroupCapacity)> pending;

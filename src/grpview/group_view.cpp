@@ -58,6 +58,24 @@ void WriteShown(Console& out, std::string_view text, bool raw) {
   }
 }
 
+// A file name as its user knows it: UTF-8 when it is that already, as the names typed on
+// today's systems are, and code page 437 otherwise, as the converter makes them from
+// accented letters; control characters as \xHH either way.
+void WriteShownName(Console& out, std::string_view name, bool raw) {
+  if (raw || !IsWellFormedUtf8(name)) {
+    WriteShown(out, name, raw);
+    return;
+  }
+  for (char c : name) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      WriteEscaped(out, "\\x", code, 2);
+    } else {
+      WriteText(out, {&c, 1});
+    }
+  }
+}
+
 // Writes `text` shown and filled up with blanks to `width` characters on the screen.
 void WriteShownPadded(Console& out, std::string_view text, std::size_t width, bool raw) {
   WriteShown(out, text, raw);
@@ -126,7 +144,7 @@ StoredEntry EntryOf(std::span<const char> file, std::size_t index) {
 
 void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
                bool raw) {
-  WriteShown(out, name, raw);
+  WriteShownName(out, name, raw);
   WriteText(out, count == 1 ? ": 1 entry\n" : ": ");
   if (count != 1) {
     WriteNumber(out, static_cast<std::int32_t>(count), 0);

@@ -3,27 +3,23 @@
 #include "grpview/grpview.h"
 
 #if defined(_WIN32)
-#include <windows.h>
-
 #include <array>
 #include <cstddef>
 
+#include "platform/standard_streams.h"
 #include "platform/windows_platform.h"
 
-// The names as typed, from the wide command line, in UTF-8: the viewer's own encoding.
-// The longest command line Windows takes fits, however its characters are spelled.
+// The file names as typed, from the wide command line, in UTF-8: the viewer's own
+// encoding. Room for the longest command line Windows takes, however it is spelled.
 int wmain(int argc, wchar_t** argv) {
-  static std::array<char, 4 * 32768> names;
-  static std::array<const char*, 16384> arguments;
-  std::size_t used = 0, count = 0;
-  for (int i = 1; i < argc && count < arguments.size(); ++i) {
-    int length = ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, names.data() + used,
-                                       static_cast<int>(names.size() - used), nullptr, nullptr);
-    if (length <= 0) break;
-    arguments[count++] = names.data() + used;
-    used += static_cast<std::size_t>(length);
-  }
+  std::array<char, 4 * 32768> names;
+  std::array<const char*, 16384> arguments;
+  std::size_t count = 0;
   asc2grp::WindowsPlatform platform(asc2grp::TextEncoding::Utf8);
+  if (!asc2grp::Utf8Arguments(argc, argv, arguments, names, count)) {
+    asc2grp::WriteToStandardError(platform, {"grpview: the command line cannot be read\n"});
+    platform.Exit(2);
+  }
   asc2grp::RunGroupView(platform, std::span<const char* const>(arguments.data(), count));
 }
 

@@ -73,7 +73,7 @@ std::string FakePlatform::TargetName(FileHandle file) const {
 
 OpenResult FakePlatform::OpenForReading(std::string_view name) {
   if (IsFailingCall(FakeOperation::Open, name) && !short_write_) {
-    return {FileHandle{}, Failed(failing_error_, IoDirection::Reading)};
+    return {NoFile, Failed(failing_error_, IoDirection::Reading)};
   }
   std::string key(name);
   int refused = 0;
@@ -84,7 +84,7 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
   } else if (!files.contains(key)) {
     refused = ENOENT;
   }
-  if (refused != 0) return {FileHandle{}, Failed(refused, IoDirection::Reading)};
+  if (refused != 0) return {NoFile, Failed(refused, IoDirection::Reading)};
   FileHandle file{next_handle_++};
   open_files_[file] = OpenFile{.name = key};
   return {file, 0};
@@ -92,13 +92,13 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
 
 OpenResult FakePlatform::CreateTruncated(std::string_view name) {
   if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
-    return {FileHandle{}, Failed(failing_error_, IoDirection::Writing)};
+    return {NoFile, Failed(failing_error_, IoDirection::Writing)};
   }
   std::string key(name);
   if (name.find('\0') != std::string_view::npos) {
-    return {FileHandle{}, Failed(ENOENT, IoDirection::Writing)};
+    return {NoFile, Failed(ENOENT, IoDirection::Writing)};
   }
-  if (folders.contains(key)) return {FileHandle{}, Failed(EISDIR, IoDirection::Writing)};
+  if (folders.contains(key)) return {NoFile, Failed(EISDIR, IoDirection::Writing)};
   files[key].clear();
   FileHandle file{next_handle_++};
   open_files_[file] = OpenFile{.name = key, .writable = true};

@@ -118,7 +118,10 @@ struct FakeOutcome {
 };
 
 // Runs `body` against `platform` in a child process, so that the program's stops end
-// the child and not the test, and brings back everything the child left.
+// the child and not the test, and brings back everything the child left. Windows has no
+// fork: there the body runs in this process and the end it asks for jumps back here, so
+// `platform` keeps what the body did to it, what the body held on the stack is abandoned
+// unfreed, and a body that aborts ends the test program.
 [[nodiscard]] FakeOutcome RunToExit(FakePlatform& platform,
                                     const std::function<void(FakePlatform&)>& body);
 

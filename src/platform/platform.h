@@ -17,13 +17,15 @@ enum class FileHandle : std::intptr_t {};
 constexpr FileHandle StandardInput{-1};
 constexpr FileHandle StandardOutput{-2};
 constexpr FileHandle StandardError{-3};
+// No file: what a failed open gives back; every read, write or close of it fails.
+constexpr FileHandle NoFile{-4};
 
 // Whether a file is read or written: a device fault is a read fault (161) or a write
 // fault (160) by it.
 enum class IoDirection { Reading, Writing };
 
 struct OpenResult {
-  FileHandle file{};
+  FileHandle file = NoFile;
   ErrorCode error = 0;
 };
 

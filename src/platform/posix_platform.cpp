@@ -24,7 +24,9 @@ FileHandle HandleOf(int descriptor, IoDirection direction) {
 
 int DescriptorOf(FileHandle file) {
   auto value = static_cast<std::intptr_t>(file);
-  // The standard streams' handles are -1, -2 and -3 for descriptors 0, 1 and 2.
+  // The standard streams' handles are -1, -2 and -3 for descriptors 0, 1 and 2; no file is
+  // no descriptor, on which every call fails with EBADF.
+  if (file == NoFile) return -1;
   return static_cast<int>(value < 0 ? -value - 1 : value >> 1);
 }
 
@@ -93,7 +95,7 @@ ErrorCode PosixPlatform::Failed(int error_number, IoDirection direction) {
 OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   HostOpen opened = OpenPath(name, O_RDONLY);
   if (opened.error_number != 0) {
-    return {FileHandle{}, Failed(opened.error_number, IoDirection::Reading)};
+    return {NoFile, Failed(opened.error_number, IoDirection::Reading)};
   }
   // open() grants a folder for reading; the list cannot be one.
   struct stat status;
@@ -101,7 +103,7 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   if (refused == 0 && S_ISDIR(status.st_mode)) refused = EISDIR;
   if (refused != 0) {
     ::close(opened.file);
-    return {FileHandle{}, Failed(refused, IoDirection::Reading)};
+    return {NoFile, Failed(refused, IoDirection::Reading)};
   }
   return {HandleOf(opened.file, IoDirection::Reading), 0};
 }
@@ -109,7 +111,7 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
 OpenResult PosixPlatform::CreateTruncated(std::string_view name) {
   HostOpen created = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
   if (created.error_number != 0) {
-    return {FileHandle{}, Failed(created.error_number, IoDirection::Writing)};
+    return {NoFile, Failed(created.error_number, IoDirection::Writing)};
   }
   return {HandleOf(created.file, IoDirection::Writing), 0};
 }

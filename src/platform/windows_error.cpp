@@ -19,6 +19,10 @@ constexpr std::uint32_t ErrorBrokenPipe = 109;
 constexpr std::uint32_t ErrorNoData = 232;
 constexpr std::uint32_t ErrorPipeNotConnected = 233;
 
+// The codes the program reports failures of its own with, from "Writing Group Header" on.
+constexpr std::uint32_t FirstProgramCode = 1099;
+constexpr std::uint32_t LastProgramCode = 1105;
+
 constexpr ErrorCode DiskFull = 101;
 constexpr ErrorCode WriteFault = 160;
 constexpr ErrorCode ReadFault = 161;
@@ -54,7 +58,9 @@ ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction) {
       break;
   }
   // 1 to 20 are DOS numbers already; a larger code keeps its own number where the report's
-  // four columns hold it.
+  // four columns hold it, unless it is one of the program's own codes, which a report must
+  // not be taken for (Windows numbers tape errors there).
+  if (error >= FirstProgramCode && error <= LastProgramCode) return GeneralFailure;
   if (error <= 9999) return static_cast<ErrorCode>(error);
   return GeneralFailure;
 }

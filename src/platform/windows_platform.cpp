@@ -32,6 +32,7 @@ HANDLE Win32HandleOf(FileHandle file) {
   if (file == StandardInput) return StandardHandle(STD_INPUT_HANDLE);
   if (file == StandardOutput) return StandardHandle(STD_OUTPUT_HANDLE);
   if (file == StandardError) return StandardHandle(STD_ERROR_HANDLE);
+  if (file == NoFile) return INVALID_HANDLE_VALUE;
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file) & ~std::intptr_t{1});
 }
 
@@ -93,7 +94,7 @@ ErrorCode WindowsPlatform::Failed(std::uint32_t error, IoDirection direction) {
 OpenResult WindowsPlatform::Open(std::string_view name, IoDirection direction) {
   WidePath path;
   if (DWORD refused = ToWidePath(name, encoding_, path); refused != ERROR_SUCCESS) {
-    return {FileHandle{}, Failed(refused, direction)};
+    return {NoFile, Failed(refused, direction)};
   }
   const bool writing = direction == IoDirection::Writing;
   // An existing group file is emptied: CREATE_ALWAYS truncates it. A folder cannot be
@@ -103,7 +104,7 @@ OpenResult WindowsPlatform::Open(std::string_view name, IoDirection direction) {
       ::CreateFileW(path.data(), writing ? GENERIC_WRITE : GENERIC_READ,
                     FILE_SHARE_READ | (writing ? 0 : FILE_SHARE_WRITE), nullptr,
                     writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {FileHandle{}, Failed(::GetLastError(), direction)};
+  if (handle == INVALID_HANDLE_VALUE) return {NoFile, Failed(::GetLastError(), direction)};
   return {HandleOf(handle, direction), 0};
 }
 
@@ -225,11 +226,17 @@ std::int64_t WindowsPlatform::MonotonicMilliseconds() {
 }
 
 std::string_view WindowsPlatform::LastFailureReason() const {
-  std::array<char, 512>& reason = reason_;
-  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, last_failure_, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-                                  reason.data(), static_cast<DWORD>(reason.size()), nullptr);
-  std::string_view text(reason.data(), length);
+  // In the system's own language, in UTF-8 as the viewer writes its messages.
+  std::array<wchar_t, 256> wide;
+  DWORD length =
+      ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       last_failure_, 0, wide.data(), static_cast<DWORD>(wide.size()), nullptr);
+  int converted =
+      length == 0
+          ? 0
+          : ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), reason_.data(),
+                                  static_cast<int>(reason_.size()), nullptr, nullptr);
+  std::string_view text(reason_.data(), converted > 0 ? static_cast<std::size_t>(converted) : 0);
   // The system's sentence ends in a line end, which the caller's own line brings.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.remove_suffix(1);
@@ -239,5 +246,20 @@ std::string_view WindowsPlatform::LastFailureReason() const {
 }
 
 void WindowsPlatform::EndProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
+
+bool Utf8Arguments(int argc, wchar_t** argv, std::span<const char*> arguments, std::span<char> text,
+                   std::size_t& count) {
+  std::size_t used = 0;
+  count = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (count == arguments.size()) return false;
+    int length = ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data() + used,
+                                       static_cast<int>(text.size() - used), nullptr, nullptr);
+    if (length <= 0) return false;
+    arguments[count++] = text.data() + used;
+    used += static_cast<std::size_t>(length);
+  }
+  return true;
+}
 
 }  // namespace asc2grp

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/platform.h"
 
@@ -47,5 +48,11 @@ class WindowsPlatform final : public Platform {
   std::array<char, 4> unfinished_{};
   std::size_t unfinished_length_ = 0;
 };
+
+// The command line's arguments after the program's name, from the wide `argv` into UTF-8
+// in `text`, one NUL-terminated string each, pointed at from `arguments`; `count` says how
+// many. False when they do not all fit.
+[[nodiscard]] bool Utf8Arguments(int argc, wchar_t** argv, std::span<const char*> arguments,
+                                 std::span<char> text, std::size_t& count);
 
 }  // namespace asc2grp

@@ -82,6 +82,7 @@ TEST_F(WindowsPlatformTest, NamesAreCodePage437TurnedIntoUnicode) {
 TEST_F(WindowsPlatformTest, SaysWhyTheLastCallFailedInTheSystemsWords) {
   EXPECT_EQ(platform_.OpenForReading(PathOf("missing.txt")).error, 2);
   std::string_view reason = platform_.LastFailureReason();
+  EXPECT_NE(reason, "unknown error");
   EXPECT_FALSE(reason.empty());
   EXPECT_NE(reason.back(), '\n');
 }

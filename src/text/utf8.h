@@ -25,23 +25,12 @@ struct Utf8Character {
 [[nodiscard]] bool IsWellFormedUtf8(std::string_view text);
 
 // True when a byte of `text` is 0x80 or above: it is neither ASCII nor, so, the same in
-// code page 437 and in UTF-8. Every line of a list is looked at, so it looks at eight bytes
-// at a time, the last eight overlapping those before them.
-[[nodiscard]] inline bool HasNonAsciiByte(std::string_view text) {
+// code page 437 and in UTF-8. The way for any processor: eight bytes at a time, the last
+// eight overlapping those before them.
+[[nodiscard]] inline bool HasNonAsciiBytePlain(std::string_view text) {
+  constexpr std::uint64_t HighBits = 0x8080808080808080u;
   const char* bytes = text.data();
   const std::size_t size = text.size();
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: the top bit of each byte is what movemask gathers.
-  if (size >= 16) {
-    __m128i seen = _mm_setzero_si128();
-    for (std::size_t at = 0; at + 16 <= size; at += 16) {
-      seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
-    }
-    seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size - 16)));
-    return _mm_movemask_epi8(seen) != 0;
-  }
-#endif
-  constexpr std::uint64_t HighBits = 0x8080808080808080u;
   if (size < sizeof(std::uint64_t)) {
     unsigned seen = 0;
     for (std::size_t at = 0; at < size; ++at) seen |= static_cast<unsigned char>(bytes[at]);
@@ -54,6 +43,25 @@ struct Utf8Character {
   }
   std::memcpy(&word, bytes + size - sizeof word, sizeof word);
   return ((seen | word) & HighBits) != 0;
+}
+
+// The same, sixteen bytes at a time where the processor has SSE2: every line of a list is
+// looked at.
+[[nodiscard]] inline bool HasNonAsciiByte(std::string_view text) {
+#if defined(__SSE2__)
+  const char* bytes = text.data();
+  const std::size_t size = text.size();
+  // The top bit of each byte is what movemask gathers.
+  if (size >= 16) {
+    __m128i seen = _mm_setzero_si128();
+    for (std::size_t at = 0; at + 16 <= size; at += 16) {
+      seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+    }
+    seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size - 16)));
+    return _mm_movemask_epi8(seen) != 0;
+  }
+#endif
+  return HasNonAsciiBytePlain(text);
 }
 
 }  // namespace asc2grp

@@ -59,15 +59,18 @@ TEST(DecodeUtf8, GivesTheCharacterAndItsLengthOrNone) {
   }
 }
 
-TEST(HasNonAsciiByte, FindsAHighByteAnywhere) {
-  std::string text(47, 'a');
-  EXPECT_FALSE(HasNonAsciiByte(text));
-  EXPECT_FALSE(HasNonAsciiByte(""));
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    std::string marked = text;
-    marked[at] = '\x80';
-    EXPECT_TRUE(HasNonAsciiByte(marked)) << at;
-    EXPECT_FALSE(HasNonAsciiByte(std::string_view(marked).substr(0, at))) << at;
+TEST(HasNonAsciiByte, FindsAHighByteAnywhereBothWays) {
+  for (auto has_non_ascii : {HasNonAsciiByte, HasNonAsciiBytePlain}) {
+    for (std::size_t size : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 20u, 27u, 47u, 64u}) {
+      std::string text(size, 'a');
+      EXPECT_FALSE(has_non_ascii(text)) << size;
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string marked = text;
+        marked[at] = '\x80';
+        EXPECT_TRUE(has_non_ascii(marked)) << at << " of " << size;
+        EXPECT_FALSE(has_non_ascii(std::string_view(marked).substr(0, at))) << at << " of " << size;
+      }
+    }
   }
 }
 
