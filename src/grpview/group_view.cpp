@@ -43,7 +43,9 @@ void WriteEscaped(Console& out, std::string_view lead, unsigned code, std::size_
   WriteText(out, {laid.data(), length});
 }
 
-void WriteShown(Console& out, std::string_view text, bool raw) {
+// Shows `text` on today's terminals: code page 437 as UTF-8, or as it is when
+// `utf8_already`; control characters as \xHH either way. `raw` keeps every byte.
+void WriteShown(Console& out, std::string_view text, bool raw, bool utf8_already = false) {
   if (raw) {
     WriteText(out, text);
     return;
@@ -53,27 +55,16 @@ void WriteShown(Console& out, std::string_view text, bool raw) {
     if (code < 0x20 || code == 0x7F) {
       WriteEscaped(out, "\\x", code, 2);
     } else {
-      WriteText(out, Utf8OfCodePage437(c));
+      WriteText(out, utf8_already ? std::string_view(&c, 1) : Utf8OfCodePage437(c));
     }
   }
 }
 
 // A file name as its user knows it: UTF-8 when it is that already, as the names typed on
 // today's systems are, and code page 437 otherwise, as the converter makes them from
-// accented letters; control characters as \xHH either way.
+// accented letters.
 void WriteShownName(Console& out, std::string_view name, bool raw) {
-  if (raw || !IsWellFormedUtf8(name)) {
-    WriteShown(out, name, raw);
-    return;
-  }
-  for (char c : name) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
-      WriteEscaped(out, "\\x", code, 2);
-    } else {
-      WriteText(out, {&c, 1});
-    }
-  }
+  WriteShown(out, name, raw, IsWellFormedUtf8(name));
 }
 
 // Writes `text` shown and filled up with blanks to `width` characters on the screen.
