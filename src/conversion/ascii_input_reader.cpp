@@ -50,8 +50,8 @@ std::size_t FindCarriageReturn(const AsciiInputReader& reader) {
 // While the list is still on its first line, an LF in the bytes just taken is noted: a
 // list with LF line ends alone is one single line, which the hints after the run name.
 void NoteLineFeeds(AsciiInputReader& reader, std::size_t from, std::size_t to) {
-  if (reader.met_carriage_return || reader.met_line_feed || from == to) return;
-  reader.met_line_feed =
+  if (reader.look.met_carriage_return || reader.look.met_line_feed || from == to) return;
+  reader.look.met_line_feed =
       std::memchr(reader.input.bytes.data() + from, LineFeed, to - from) != nullptr;
 }
 
@@ -80,7 +80,7 @@ void SkipRestOfLine(AsciiInputReader& reader) {
     NoteLineFeeds(reader, from, input.next);
     if (input.next == reader.limit) continue;
     ++input.next;  // the CR
-    reader.met_carriage_return = true;
+    reader.look.met_carriage_return = true;
     if (HasNextByte(reader) && input.bytes[input.next] == LineFeed) ++input.next;
     return;
   }
@@ -171,9 +171,9 @@ AsciiInputReader StartAsciiInputReader(Console& console, InputBuffer& input,
 }
 
 void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry) {
-  reader.met_non_ascii = true;
-  reader.columns_utf8 = reader.columns_utf8 && IsWellFormedUtf8(entry.Column1.View()) &&
-                        IsWellFormedUtf8(entry.Column3.View());
+  reader.look.columns_not_ascii = true;
+  reader.look.columns_utf8 = reader.look.columns_utf8 && IsWellFormedUtf8(entry.Column1.View()) &&
+                             IsWellFormedUtf8(entry.Column3.View());
 }
 
 void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry) {

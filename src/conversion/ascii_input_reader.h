@@ -23,6 +23,16 @@ constexpr char CtrlZ = '\x1a';
 // The characters of a line that reach the columns: positions 1 to 47.
 constexpr std::size_t ListColumnsWidth = Column1Width + Column3Width;
 
+// What a list looked like, for the hints after a run.
+struct ListLook {
+  bool met_carriage_return = false;  // a line ended at a CR
+  bool met_line_feed = false;        // an LF stood in the list before any CR
+  // Read as code page 437: a column held a byte of 0x80 or above, and every such column
+  // was well-formed UTF-8.
+  bool columns_not_ascii = false;
+  bool columns_utf8 = true;
+};
+
 // The ASCII input file being read through `input`. Nothing behind a Ctrl-Z is ever taken, so each
 // block read is searched for one once: `limit` is where the first Ctrl-Z stands in the
 // block, or the block's end when it holds none.
@@ -33,14 +43,7 @@ struct AsciiInputReader {
   bool may_wait;  // a read of the file may wait for its writer: it is not a regular file
   ListEncoding encoding;
   std::size_t lines_started = 0;  // counted for the reports on a list in UTF-8
-  // What the list looked like, for the hints after a run: whether a line ended at a CR,
-  // and whether an LF stood in the list before the first CR.
-  bool met_carriage_return = false;
-  bool met_line_feed = false;
-  // Whether the columns of a list read as code page 437 look like UTF-8: some held a byte
-  // of 0x80 or above, and all of those were well-formed.
-  bool met_non_ascii = false;
-  bool columns_utf8 = true;
+  ListLook look{};                // noted on the way, for the hints after a run
   // The start of a UTF-8 byte order mark that turned out to be none: the first bytes of
   // the first line.
   std::array<char, 2> held{};
@@ -88,7 +91,7 @@ inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
     entry.Column3.Assign(line);
     if (HasNonAsciiByte(columns)) NoteNonAsciiColumns(reader, entry);
     input.next += static_cast<std::size_t>(line_end - next) + (line_end[1] == LineFeed ? 2 : 1);
-    reader.met_carriage_return = true;
+    reader.look.met_carriage_return = true;
     return;
   }
   ReadLineAcrossBlocks(reader, entry);

@@ -4,7 +4,6 @@
 
 #include "conversion/conversion_run.h"
 #include "platform/standard_streams.h"
-#include "text/bounded_text.h"
 #include "version.h"
 
 namespace asc2grp {
@@ -44,10 +43,7 @@ void RunCommandLine(Platform& platform, std::span<const std::string_view> argume
   }
   if (arguments.size() == 1 && arguments[0] == "--help") PrintAndExit(platform, HelpText);
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    BoundedText<64> version("asc2grp ");
-    version.Append(ProgramVersion);
-    version.Append("\n");
-    PrintAndExit(platform, version.View());
+    PrintAndExit(platform, VersionLine("asc2grp").View());
   }
   auto known = [](std::string_view argument) {
     return argument == "--help" || argument == "--version" || argument == "--utf8";

@@ -125,10 +125,7 @@ ListLook ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& a
     WriteLineEnd(console);
     WriteLineEnd(console);
   }
-  return {.met_carriage_return = reader.met_carriage_return,
-          .met_line_feed = reader.met_line_feed,
-          .columns_not_ascii = reader.met_non_ascii,
-          .columns_utf8 = reader.columns_utf8};
+  return reader.look;
 }
 
 }  // namespace asc2grp

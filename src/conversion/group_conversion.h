@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "conversion/ascii_input_reader.h"
 #include "conversion/run_answers.h"
 #include "groupfile/group_format.h"
 #include "platform/input_buffer.h"
@@ -35,14 +36,6 @@ struct EntryTable {
 // open for writing. Does not return when the file cannot be created: the report names it.
 [[nodiscard]] FileHandle OpenGroupFile(Console& console, const GroupId& group_id,
                                        GroupNumber group_number);
-
-// What a list looked like, for the hints after a run.
-struct ListLook {
-  bool met_carriage_return = false;  // a line ended at a CR
-  bool met_line_feed = false;        // an LF stood in the list before any CR
-  bool columns_not_ascii = false;    // a column read held a byte of 0x80 or above
-  bool columns_utf8 = true;          // every column read was well-formed UTF-8
-};
 
 // Cuts the list read through `ascii_input` into groups of at most 99 lines and writes
 // each to its own group file, numbered from 0, showing the lines read and the entries

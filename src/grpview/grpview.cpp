@@ -105,12 +105,7 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help") PrintText(platform, HelpText);
-    if (argument == "--version") {
-      BoundedText<64> version("grpview ");
-      version.Append(ProgramVersion);
-      version.Append("\n");
-      PrintText(platform, version.View());
-    }
+    if (argument == "--version") PrintText(platform, VersionLine("grpview").View());
     if (argument == "--utf8") {
       request.utf8 = true;
       continue;
