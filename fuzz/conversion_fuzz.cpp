@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view list = input.substr(line_end + 1);
   // The run refuses such an identifier before any file is touched; the group limit needs
   // more lines than an input this size holds.
-  if (!IsSafeGroupId(group_id) || list.size() > 64 * 1024) return -1;
+  if (!IsSafeGroupId(group_id, PosixFileNameRules) || list.size() > 64 * 1024) return -1;
 
   FakePlatform fake;
   fake.standard_input = std::string(list);

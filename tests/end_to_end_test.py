@@ -119,6 +119,8 @@ class Case:
     tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
     file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
     stdin_command: Optional[List[str]] = None  # a command whose output is standard input
+    stdin_file: Optional[str] = None  # a file of the folder as standard input, not `stdin`
+    umask: int = 0o022  # the mode of a file the run makes is 0666 less this
     arguments: List[str] = dataclasses.field(default_factory=list)
     # Checks what a run left where the exact bytes depend on the machine; replaces the
     # comparisons of standard output and of the files.
@@ -148,6 +150,14 @@ def fifo_fed_with(name: str, content: bytes) -> Callable[[str], None]:
                 fifo.write(content)
         threading.Thread(target=feed, daemon=True).start()
     return prepare
+
+
+def hard_link(name: str, second_name: str) -> Callable[[str], None]:
+    return lambda folder: os.link(os.path.join(folder, name), os.path.join(folder, second_name))
+
+
+def symlink(name: str, target: str) -> Callable[[str], None]:
+    return lambda folder: os.symlink(target, os.path.join(folder, name))
 
 
 def read_only_folder(folder: str) -> None:
@@ -182,14 +192,17 @@ def verify_full_disk(test: unittest.TestCase, stdout: bytes, files: Dict[str, ob
         "standard output")
 
 
-def verify_groups_are_whole_or_a_prefix(lines: int, stdout_limit: int):
+def verify_groups_are_whole_or_a_prefix(lines: int, stdout_limit: Optional[int]):
     """After a stop in the middle of numbered_list(lines) with standard output limited to
     `stdout_limit` bytes: standard output is the start of the full transcript, every group
-    file but the last is whole and the last holds a prefix of its own bytes, nothing else."""
+    file but the last is whole and the last holds a prefix of its own bytes, nothing else.
+    Without a limit, standard output went where it cannot be seen, and is not looked at."""
     def verify(test: unittest.TestCase, stdout: bytes, files: Dict[str, object]) -> None:
         shown, complete = numbered_groups(lines)
-        assert_same_bytes(test, stdout, (dialogue(b"", b"ab") + shown + SUCCESS)[:stdout_limit],
-                          "standard output")
+        if stdout_limit is not None:
+            assert_same_bytes(test, stdout,
+                              (dialogue(b"", b"ab") + shown + SUCCESS)[:stdout_limit],
+                              "standard output")
         names = sorted(files, key=lambda name: int(name[2:-4]))
         test.assertGreaterEqual(len(names), 2, "at least one group should be whole")
         test.assertEqual(names, [f"AB{i}.GRP" for i in range(len(names))])
@@ -282,6 +295,21 @@ NINETY_NINE = numbered_groups(99)
 ONE_HUNDRED = numbered_groups(100)
 GROUP_TWELVE = numbered_groups(12 * 99 + 1)
 LIMIT = numbered_groups(99000)
+ONE_FIFTY = numbered_list(150)
+ONE_FIFTY_GROUPS = numbered_groups(150)
+
+
+def refused_as_the_list(group: bytes) -> bytes:
+    """The console from the group file `group` on, when it is the list itself."""
+    return (b"Opening Group File Name: " + group + b"\r\n\r\nProblem 1103: Group file " + group
+            + b" is the ASCII input file.")
+
+
+# Lines whose columns are UTF-8, and one between them whose columns are code page 437.
+MIXED_LINES = [("M\u00fcller, J\u00f6rg".encode(), "Stra\u00dfe 4".encode()),
+               (b"Caf\x82 Rose", b"Rue 1"),
+               ("\u00c9tienne".encode(), "Rue de l\u2019\u00c9glise".encode())]
+MIXED_LIST = b"".join(c1.ljust(20) + c3 + b"\r\n" for c1, c3 in MIXED_LINES)
 
 
 CASES = [
@@ -802,11 +830,89 @@ CASES = [
          stdout=dialogue(b"list.txt", b"a\x00b")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
+    Case("the list is the first group file",
+         before={"AB0.GRP": ONE_FIFTY},
+         stdin=b"AB0.GRP\nab\n",
+         stdout=dialogue(b"AB0.GRP", b"ab") + refused_as_the_list(b"AB0.GRP"),
+         status=1),
+    Case("the list is a later group file: the groups before it stay whole",
+         before={"AB1.GRP": ONE_FIFTY},
+         stdin=b"AB1.GRP\nab\n",
+         stdout=dialogue(b"AB1.GRP", b"ab") + NINETY_NINE[0] + refused_as_the_list(b"AB1.GRP"),
+         status=1,
+         added=NINETY_NINE[1]),
+    Case("the list under a second name that is a group file's",
+         before={"list.txt": ONE_FIFTY},
+         prepare=hard_link("list.txt", "AB1.GRP"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0] + refused_as_the_list(b"AB1.GRP"),
+         status=1,
+         added={**NINETY_NINE[1], "AB1.GRP": ONE_FIFTY}),
+    Case("a group file name that is a link to the list",
+         before={"list.txt": ONE_FIFTY},
+         prepare=symlink("AB1.GRP", "list.txt"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0] + refused_as_the_list(b"AB1.GRP"),
+         status=1,
+         added={**NINETY_NINE[1], "AB1.GRP": ("link to", "list.txt")}),
+    Case("the list named through a link to a group file",
+         before={"AB0.GRP": ONE_FIFTY},
+         prepare=symlink("list.txt", "AB0.GRP"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + refused_as_the_list(b"AB0.GRP"),
+         status=1,
+         added={"list.txt": ("link to", "AB0.GRP")}),
+    Case("the list on standard input redirected from a group file",
+         before={"AB1.GRP": b"\nab\n" + ONE_FIFTY},
+         stdin_file="AB1.GRP",
+         stdin=b"",
+         stdout=dialogue(b"", b"ab") + NINETY_NINE[0] + refused_as_the_list(b"AB1.GRP"),
+         status=1,
+         added=NINETY_NINE[1]),
+    Case("a list named in small letters beside its group file",
+         before={"ab1.grp": ONE_FIFTY},
+         stdin=b"ab1.grp\nab\n",
+         stdout=dialogue(b"ab1.grp", b"ab") + ONE_FIFTY_GROUPS[0] + SUCCESS,
+         status=0,
+         added=ONE_FIFTY_GROUPS[1],
+         # Windows' names match without regard to case: the two are one file.
+         on_windows={"stdout": dialogue(b"ab1.grp", b"ab") + NINETY_NINE[0]
+                     + refused_as_the_list(b"AB1.GRP"),
+                     "status": 1, "added": NINETY_NINE[1]}),
+    Case("a group file name that is a link to another file is written through",
+         before={"list.txt": numbered_list(1), "kept.bin": b"x" * 500},
+         prepare=symlink("AB0.GRP", "kept.bin"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         status=0,
+         added={"AB0.GRP": ("link to", "kept.bin"), "kept.bin": numbered_groups(1)[1]["AB0.GRP"]}),
+    Case("a group file name that is a link to no file yet makes that file",
+         before={"list.txt": numbered_list(1)},
+         prepare=symlink("AB0.GRP", "made.bin"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         status=0,
+         added={"AB0.GRP": ("link to", "made.bin"), "made.bin": numbered_groups(1)[1]["AB0.GRP"]}),
+    Case("a group file's mode is 0666 less the umask",
+         posix_only=True,
+         before={"list.txt": numbered_list(1)},
+         umask=0o027,
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1)[1]),
+    Case("UTF-8 columns in some lines only: no hint",
+         before={"list.txt": MIXED_LIST},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 3) + SUCCESS,
+         status=0,
+         added={"AB0.GRP": group_file(3, *(entry(c1, c3) for c1, c3 in MIXED_LINES))}),
 ]
 
 
-def snapshot(folder: str) -> Dict[str, object]:
-    """Every file below `folder` with its bytes, every folder, and every link's target."""
+def snapshot(folder: str, modes: Optional[Dict[str, int]] = None) -> Dict[str, object]:
+    """Every file below `folder` with its bytes, every folder, and every link's target;
+    each file's permission bits go to `modes`."""
     found: Dict[str, object] = {}
     for root, dirs, files in os.walk(folder):
         for name in dirs:
@@ -819,10 +925,19 @@ def snapshot(folder: str) -> Dict[str, object]:
             if stat.S_ISFIFO(os.stat(path).st_mode):
                 found[os.path.relpath(path, folder)] = ("fifo",)
                 continue
-            os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
+            if modes is not None:
+                modes[os.path.relpath(path, folder)] = stat.S_IMODE(os.stat(path).st_mode)
+            if not os.access(path, os.R_OK):
+                os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
             with open(path, "rb") as f:
                 found[os.path.relpath(path, folder)] = f.read()
     return found
+
+
+def names_in(folder: str) -> set:
+    """The names of everything below `folder`."""
+    return {os.path.relpath(os.path.join(root, name), folder)
+            for root, dirs, files in os.walk(folder) for name in dirs + files}
 
 
 def needs_root(case: Case) -> bool:
@@ -929,6 +1044,8 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
                     f.write(content)
         if case.prepare:
             case.prepare(folder)
+        present = names_in(folder)
+
         def in_child() -> None:
             if case.stdin_closed:
                 os.close(0)
@@ -939,6 +1056,7 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
             if case.file_size_limit:
                 resource.setrlimit(resource.RLIMIT_FSIZE,
                                    (case.file_size_limit, case.file_size_limit))
+            os.umask(case.umask)
 
         stdout_file = None
         if case.stdout_to == READER_GONE:
@@ -952,12 +1070,13 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         feeder = (subprocess.Popen(case.stdin_command, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE)
                   if case.stdin_command else None)
+        stdin_file = open(os.path.join(folder, case.stdin_file), "rb") if case.stdin_file else None
         shown_in_file = b""
         try:
             result = subprocess.run(
                 command, cwd=folder,
-                input=None if feeder else case.stdin,
-                stdin=feeder.stdout if feeder else None,
+                input=None if feeder or stdin_file else case.stdin,
+                stdin=feeder.stdout if feeder else stdin_file,
                 stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
                 preexec_fn=in_child, timeout=300)
             if case.stdout_to == REGULAR_FILE:
@@ -966,6 +1085,8 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         finally:
             if stdout_file:
                 stdout_file.close()
+            if stdin_file:
+                stdin_file.close()
             if feeder:
                 feeder.stdout.close()
                 feeder.kill()
@@ -979,11 +1100,21 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         assert_same_bytes(test, result.stderr, case.stderr, "standard error")
         test.assertEqual(result.returncode, case.status, "exit status")
         stdout = result.stdout or shown_in_file
+        modes: Dict[str, int] = {}
+        left = snapshot(folder, modes)
         if case.verify:
-            case.verify(test, stdout, snapshot(folder))
+            case.verify(test, stdout, left)
         else:
             assert_same_bytes(test, stdout, case.stdout, "standard output")
-            assert_same_files(test, snapshot(folder), expected_files)
+            assert_same_files(test, left, expected_files)
+        # A file the run made has the mode any program's new file has: 0666 less the umask.
+        # Windows files have no such mode.
+        expected_mode = 0o666 & ~case.umask
+        wrong = sorted(f"{name}: {mode:o}" for name, mode in modes.items()
+                       if name not in present and isinstance(left[name], bytes)
+                       and mode != expected_mode)
+        test.assertFalse(wrong and not RUN_WITH, f"files made with another mode than {expected_mode:o}: "
+                         + ", ".join(wrong[:5]))
     finally:
         if mounted:
             subprocess.run(["umount", folder], check=False)
@@ -1035,7 +1166,8 @@ class EndToEnd(unittest.TestCase):
             assert_same_bytes(self, stderr, b"Runtime error 160 at 0004:0001.\r\n",
                               "standard error")
             self.assertEqual(status, 160, "exit status")
-            verify_groups_are_whole_or_a_prefix(5000, 0)(self, b"", snapshot(folder))
+            # What the program wrote after the prompts went to a reader that had gone.
+            verify_groups_are_whole_or_a_prefix(5000, None)(self, b"", snapshot(folder))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

@@ -8,19 +8,14 @@
 namespace asc2grp {
 namespace {
 
-// The characters that, in a file name, lead out of the current folder or cut the name:
-// on Windows the backslash and the drive's or stream's colon too.
-#if defined(_WIN32)
-constexpr std::string_view PathCharacters("/\\:\0", 4);
-#else
-constexpr std::string_view PathCharacters("/\0", 2);
-#endif
-
 void RefuseUnsafeGroupId(Console& console, const GroupId& group_id) {
-  if (!IsSafeGroupId(group_id)) {
+  const FileNameRules& rules = console.platform.NameRules();
+  if (!IsSafeGroupId(group_id, rules)) {
     ReportAndStop(console, "Group ID contains a path character.", GroupIdRejected);
   }
-  if (NamesADevice(group_id)) ReportAndStop(console, "Group ID names a device.", GroupIdIsDevice);
+  if (NamesADevice(group_id, rules)) {
+    ReportAndStop(console, "Group ID names a device.", GroupIdIsDevice);
+  }
 }
 
 void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
@@ -46,19 +41,15 @@ void WriteHints(Platform& platform, const ListLook& look) {
 
 }  // namespace
 
-bool IsSafeGroupId(const GroupId& group_id) {
-  return group_id.View().find_first_of(PathCharacters) == std::string_view::npos;
+bool IsSafeGroupId(const GroupId& group_id, const FileNameRules& rules) {
+  return group_id.View().find_first_of(rules.path_characters) == std::string_view::npos;
 }
 
-bool NamesADevice(const GroupId& group_id) {
-#if defined(_WIN32)
-  // COM1.GRP to COM9.GRP and LPT1.GRP to LPT9.GRP are ports on Windows, whatever the case.
-  std::string_view upper = UpperText(group_id).View();
-  return upper == "COM" || upper == "LPT";
-#else
-  (void)group_id;
-  return false;
-#endif
+bool NamesADevice(const GroupId& group_id, const FileNameRules& rules) {
+  // The names are made from the upper-cased identifier, in which an accented letter may
+  // become a plain capital: c\x95m names COM1.GRP as well.
+  const GroupId upper = UpperText(group_id);
+  return rules.names_a_device(upper.View());
 }
 
 InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input) {

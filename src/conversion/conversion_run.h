@@ -9,14 +9,14 @@
 
 namespace asc2grp {
 
-// False when the identifier holds a "/" or a NUL (on Windows also a backslash or a colon):
-// as part of a file name it would put group files in another folder or on another drive,
-// or cut the name short.
-[[nodiscard]] bool IsSafeGroupId(const GroupId& group_id);
+// False when the identifier holds a character that the host's names give a meaning of its
+// own: a "/" or a NUL (on Windows also a backslash or a colon). As part of a file name it
+// would put group files in another folder or on another drive, or cut the name short.
+[[nodiscard]] bool IsSafeGroupId(const GroupId& group_id, const FileNameRules& rules);
 
-// True when the group files of the identifier would be devices of the host rather than
-// files: COM and LPT, in any case, on Windows; never elsewhere.
-[[nodiscard]] bool NamesADevice(const GroupId& group_id);
+// True when the group files of the identifier, upper-cased as their names are, would be
+// devices of the host rather than files: COM and LPT on Windows; never elsewhere.
+[[nodiscard]] bool NamesADevice(const GroupId& group_id, const FileNameRules& rules);
 
 // One whole run: the two prompts, the conversion of the list, the success message, the
 // hints on standard error about what the list looked like, and the exit with status 0.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -92,6 +93,41 @@ TEST(ConversionRun, AFailedCloseOfTheListIsARuntimeStopWithAReadFault) {
   FakeOutcome outcome = RunProgram(fake);
   EXPECT_EQ(outcome.status, 161) << "the list was read, not written";
   EXPECT_EQ(outcome.standard_error, "Runtime error 161 at 0001:0002.\r\n");
+}
+
+TEST(ConversionRun, OnWindowsRefusesItsPathCharactersAndPortsBeforeOpeningTheList) {
+  struct Case {
+    std::string_view group_id, report;
+  };
+  for (Case c : {Case{"..\\ab", "Problem 1101: Group ID contains a path character."},
+                 {"c:ab", "Problem 1101: Group ID contains a path character."},
+                 {"cOm", "Problem 1102: Group ID names a device."},
+                 {"lpt", "Problem 1102: Group ID names a device."},
+                 // o grave has no capital of its own: the names are COM0.GRP, COM1.GRP, ...
+                 {"c\x95m", "Problem 1102: Group ID names a device."},
+                 {"com1", ""},
+                 {"con", ""}}) {
+    FakePlatform fake;
+    fake.name_rules = &WindowsFileNameRules;
+    fake.files["list.txt"] = "";
+    fake.standard_input = "list.txt\n" + std::string(c.group_id) + "\n";
+    FakeOutcome outcome = RunProgram(fake);
+    const std::string dialogue = "ASCII input file name: list.txt\r\nGroup ID [up to 5 letters]: " +
+                                 std::string(c.group_id) + "\r\n";
+    if (c.report.empty()) {
+      EXPECT_EQ(outcome.status, 0) << c.group_id;
+      EXPECT_EQ(outcome.standard_output, dialogue + std::string(Success)) << c.group_id;
+    } else {
+      EXPECT_EQ(outcome.status, 1) << c.group_id;
+      EXPECT_EQ(outcome.standard_output, dialogue + "\r\n" + std::string(c.report)) << c.group_id;
+      EXPECT_TRUE(std::none_of(outcome.call_log.begin(), outcome.call_log.end(),
+                               [](const FakeCall& call) {
+                                 return call.operation == FakeOperation::Open ||
+                                        call.operation == FakeOperation::Create;
+                               }))
+          << c.group_id << ": no file is opened";
+    }
+  }
 }
 
 }  // namespace

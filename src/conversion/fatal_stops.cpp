@@ -22,6 +22,31 @@ char* PutDigits(char* out, unsigned value, unsigned base, std::size_t digits) {
   return std::copy_n(laid.begin(), length, out);
 }
 
+// The codes a runtime stop names, each listed for its user: DOS errors, a full disk and
+// the device faults. A host failure without one of these names (Windows passes its own
+// numbers on) is a general failure here, so that the exit status never says anything else:
+// 1 would read as a worded report's status.
+constexpr ErrorCode GeneralFailure = 162;
+ErrorCode RuntimeErrorNumber(ErrorCode code) {
+  switch (code) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 101:
+    case 150:
+    case 152:
+    case 160:
+    case 161:
+    case GeneralFailure:
+      return code;
+    default:
+      return GeneralFailure;
+  }
+}
+
 }  // namespace
 
 void ReportAndStop(Console& console, std::string_view message, ErrorCode code) {
@@ -44,14 +69,14 @@ void ReportAndStop(Console& console, std::string_view message, ErrorCode code) {
   console.platform.Exit(ReportedFailureStatus);
 }
 
-void RuntimeStop(Console& console, ErrorCode code, StopSite site) {
+void RuntimeStop(Console& console, ErrorCode failure, StopSite site) {
+  const ErrorCode code = RuntimeErrorNumber(failure);
   // Whatever the console can still show goes first; its own failure changes nothing here.
   (void)WritePendingOutput(console);
   constexpr std::string_view Lead = "Runtime error ";
   std::array<char, 40> line;
   char* out = std::copy(Lead.begin(), Lead.end(), line.data());
-  unsigned shown = code < 0 ? 0u : static_cast<unsigned>(code);
-  out = PutDigits(out, shown, 10, 3);  // a fourth digit where the code needs it
+  out = PutDigits(out, static_cast<unsigned>(code), 10, 3);
   out = std::copy_n(" at ", 4, out);
   out = PutDigits(out, site.subsystem, 16, 4);
   *out++ = ':';

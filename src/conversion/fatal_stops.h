@@ -13,6 +13,7 @@ constexpr ErrorCode HeaderWriteFailed = 1099;
 constexpr ErrorCode GroupLimitExceeded = 1100;
 constexpr ErrorCode GroupIdRejected = 1101;
 constexpr ErrorCode GroupIdIsDevice = 1102;
+constexpr ErrorCode GroupFileIsInput = 1103;
 constexpr ErrorCode ListNotUtf8 = 1104;
 constexpr ErrorCode ListCharacterLacking = 1105;
 
@@ -39,9 +40,10 @@ constexpr StopSite TypedReadSite{4, 2};
 [[noreturn]] void ReportAndStop(Console& console, std::string_view message, ErrorCode code);
 
 // The terse stop for every other failed operation: writes what the console still holds,
-// then "Runtime error NNN at SSSS:OOOO." and CR LF to standard error, and exits with
-// `code` as the status.
-[[noreturn]] void RuntimeStop(Console& console, ErrorCode code, StopSite site);
+// then "Runtime error NNN at SSSS:OOOO." and CR LF to standard error, and exits with NNN
+// as the status. NNN is `failure` when it is one of the codes the README lists for a
+// runtime stop, else 162 (general failure).
+[[noreturn]] void RuntimeStop(Console& console, ErrorCode failure, StopSite site);
 
 // The run's console failure handler: a failed console write or typed read is the runtime
 // stop at that operation's site.

@@ -67,19 +67,26 @@ TEST(RuntimeStop, ShowsWhatTheConsoleHeldThenTheTerseLineAndExitsWithTheCode) {
   struct Case {
     ErrorCode code;
     StopSite site;
+    int status;
     std::string_view line;
   };
-  for (Case c : {Case{6, TypedReadSite, "Runtime error 006 at 0004:0002.\r\n"},
-                 {101, GroupEntryWriteSite, "Runtime error 101 at 0002:0001.\r\n"},
-                 {161, AsciiInputReadSite, "Runtime error 161 at 0001:0001.\r\n"},
-                 {162, StopSite{0x00AB, 0x0C0D}, "Runtime error 162 at 00AB:0C0D.\r\n"}}) {
+  for (Case c : {Case{6, TypedReadSite, 6, "Runtime error 006 at 0004:0002.\r\n"},
+                 {101, GroupEntryWriteSite, 101, "Runtime error 101 at 0002:0001.\r\n"},
+                 {161, AsciiInputReadSite, 161, "Runtime error 161 at 0001:0001.\r\n"},
+                 {162, StopSite{0x00AB, 0x0C0D}, 162, "Runtime error 162 at 00AB:0C0D.\r\n"},
+                 // Codes a host passes on that no runtime stop names: a general failure,
+                 // never the status of a worded report (1) or a number nobody looks up.
+                 {1, TypedReadSite, 162, "Runtime error 162 at 0004:0002.\r\n"},
+                 {31, GroupEntryWriteSite, 162, "Runtime error 162 at 0002:0001.\r\n"},
+                 {123, AsciiInputReadSite, 162, "Runtime error 162 at 0001:0001.\r\n"},
+                 {0, AsciiInputReadSite, 162, "Runtime error 162 at 0001:0001.\r\n"}}) {
     FakePlatform fake;
     FakeOutcome outcome =
         StopAfterCounter(fake, [&](Console& console) { RuntimeStop(console, c.code, c.site); });
     EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.status, c.code);
+    EXPECT_EQ(outcome.status, c.status) << c.code;
     EXPECT_EQ(outcome.standard_output, " 7\r");
-    EXPECT_EQ(outcome.standard_error, c.line);
+    EXPECT_EQ(outcome.standard_error, c.line) << c.code;
   }
 }
 

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "console/console.h"
 #include "conversion/conversion_run.h"
 #include "platform/fake_platform.h"
 
@@ -17,13 +19,18 @@ namespace {
 
 constexpr std::string_view ListName = "list.txt";
 
+constexpr int ListLines = 250;
+
+// Every twentieth line is short: it adds no entry to its group file.
+bool IsShortLine(int line) { return line % 20 == 7; }
+
 // 250 lines, some short, so three groups with skipped entries among them.
 std::string TypicalList() {
   std::string list;
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < ListLines; ++i) {
     char line[64];
-    std::snprintf(line, sizeof line, i % 20 == 7 ? "short %d\r\n" : "Name %-15d Street %d\r\n", i,
-                  i);
+    std::snprintf(line, sizeof line, IsShortLine(i) ? "short %d\r\n" : "Name %-15d Street %d\r\n",
+                  i, i);
     list += line;
   }
   return list;
@@ -68,6 +75,53 @@ std::string RuntimeLine(int code, std::string_view site) {
   return line;
 }
 
+// The counters 1 to `count`, each in two columns and a lone CR.
+std::string Counters(std::size_t count) {
+  std::string shown;
+  for (std::size_t i = 1; i <= count; ++i) {
+    char counter[8];
+    std::snprintf(counter, sizeof counter, "%2zu\r", i);
+    shown += counter;
+  }
+  return shown;
+}
+
+// The positions of group `group_number` whose "Writing" counters stand once its file took
+// `stored` bytes: those before the first line whose entry is not in the file whole.
+std::size_t PositionsStored(int group_number, std::size_t stored) {
+  std::size_t whole = stored < 2 ? 0 : (stored - 2) / 91;
+  const int first = 99 * group_number, end = std::min(first + 99, ListLines);
+  for (int line = first; line < end; ++line) {
+    if (IsShortLine(line)) continue;
+    if (whole == 0) return static_cast<std::size_t>(line - first);
+    --whole;
+  }
+  return static_cast<std::size_t>(end - first);
+}
+
+bool IsConsoleOutput(const FakeCall& call) {
+  return call.target == "<stdout>" || call.target == "<stderr>";
+}
+
+// Where the console stands at each operation on a file or on standard input, in the order
+// they are made: the length of `transcript` that the program's steps have written by then.
+// Read off a run on a terminal that hands out every step at once, so that the console
+// holds nothing back whenever such an operation is made.
+std::vector<std::size_t> ConsoleAtEachFileCall(const Configuration& configuration,
+                                               std::string& transcript) {
+  FakePlatform fake = PreparedPlatform(configuration);
+  fake.output_is_terminal = true;
+  fake.clock_step_milliseconds = FrameMilliseconds;
+  FakeOutcome outcome = Convert(fake);
+  EXPECT_EQ(outcome.status, 0);
+  transcript = outcome.standard_output;
+  std::vector<std::size_t> positions;
+  for (const FakeCall& call : outcome.call_log) {
+    if (!IsConsoleOutput(call)) positions.push_back(call.output_before);
+  }
+  return positions;
+}
+
 struct Fault {
   const char* what;
   int error_number;  // 0: the write stores half of its bytes
@@ -76,33 +130,49 @@ struct Fault {
 
 struct ExpectedStop {
   int status;
-  std::string console_end;
+  std::string console;  // all of standard output
   std::string standard_error;
 };
 
-// The stop that the failure of `call` must end in.
-ExpectedStop StopFor(const FakeCall& call, bool first_write_to_target, const Fault& fault) {
+// What the run must have shown when `call` failed with `fault`: `shown` is the console up
+// to that operation, `written` the bytes the clean run wrote in it when it is a write.
+ExpectedStop StopFor(const FakeCall& call, bool first_write_to_target, const Fault& fault,
+                     const std::string& shown, std::string_view written) {
   const bool group_file = call.target.ends_with(".GRP");
   switch (call.operation) {
     case FakeOperation::Open:
-      return {1, Report(fault.read_code, "Opening Ascii File."), ""};
+      return {1, shown + "\r\n" + Report(fault.read_code, "Opening Ascii File."), ""};
     case FakeOperation::Create:
-      return {1, Report(fault.write_code, "Opening Group file " + call.target), ""};
+      return {1, shown + "\r\n" + Report(fault.write_code, "Opening Group file " + call.target),
+              ""};
     case FakeOperation::Read:
-      return {fault.read_code, "",
+      return {fault.read_code, shown,
               RuntimeLine(fault.read_code, call.target == "<stdin>" ? "0004:0002" : "0001:0001")};
     case FakeOperation::Write:
-      // A group file's one write carries its header and its entries: a failure that stores
-      // nothing is the header's report; a short write stores half, more than the header.
-      if (group_file && first_write_to_target && fault.error_number != 0) {
-        return {1, Report(1099, "Writing Group Header"), ""};
+      if (!group_file) {
+        // The console itself: what it wrote before, and half of this write when it is short.
+        std::size_t stored = fault.error_number == 0 ? written.size() / 2 : 0;
+        return {fault.write_code, shown + std::string(written.substr(0, stored)),
+                RuntimeLine(fault.write_code, "0004:0001")};
       }
-      return {fault.write_code, "",
-              RuntimeLine(fault.write_code, group_file ? "0002:0001" : "0004:0001")};
+      // A group file's one write carries its header and its entries: a failure that stores
+      // nothing is the header's report; a short write stores half, more than the header,
+      // and the counters stop before the first entry not stored whole.
+      if (first_write_to_target && fault.error_number != 0) {
+        return {1, shown + "\r\n" + Report(1099, "Writing Group Header"), ""};
+      }
+      {
+        const std::string group = call.target.substr(0, call.target.size() - 4);
+        const int group_number = std::stoi(group.substr(2));
+        return {fault.write_code,
+                shown + "Writing " + group + "\r\n" +
+                    Counters(PositionsStored(group_number, written.size() / 2)),
+                RuntimeLine(fault.write_code, "0002:0001")};
+      }
     case FakeOperation::Close:
       // The list was read: a fault in closing it is a read fault.
-      if (!group_file) return {fault.read_code, "", RuntimeLine(fault.read_code, "0001:0002")};
-      return {fault.write_code, "", RuntimeLine(fault.write_code, "0001:0003")};
+      if (!group_file) return {fault.read_code, shown, RuntimeLine(fault.read_code, "0001:0002")};
+      return {fault.write_code, shown, RuntimeLine(fault.write_code, "0001:0003")};
     case FakeOperation::Any:
       break;
   }
@@ -122,11 +192,27 @@ TEST(FaultSweep, EveryOperationFailingInTurnEndsInItsStopAndLosesNoFinishedGroup
     ASSERT_EQ(clean.status, 0) << configuration.what;
     ASSERT_EQ(clean.files.size(), 4u) << configuration.what;
     const std::vector<FakeCall>& calls = clean.call_log;
+    std::string transcript;
+    const std::vector<std::size_t> console_at = ConsoleAtEachFileCall(configuration, transcript);
+    ASSERT_EQ(transcript, clean.standard_output) << configuration.what;
 
     for (const Fault& fault : faults) {
       std::set<std::string> written_to, closed, created;
+      std::size_t file_calls = 0;
       for (std::size_t k = 1; k <= calls.size(); ++k) {
         const FakeCall& call = calls[k - 1];
+        // The console up to this operation, and the bytes it writes when it is a write.
+        std::string shown = transcript.substr(0, call.output_before);
+        std::string_view written;
+        if (IsConsoleOutput(call)) {
+          std::size_t end = k < calls.size() ? calls[k].output_before : transcript.size();
+          written =
+              std::string_view(transcript).substr(call.output_before, end - call.output_before);
+        } else {
+          if (call.operation == FakeOperation::Write) written = clean.files.at(call.target);
+          ASSERT_LT(file_calls, console_at.size()) << configuration.what;
+          shown = transcript.substr(0, console_at[file_calls++]);
+        }
         const bool first_write =
             call.operation == FakeOperation::Write && written_to.insert(call.target).second;
         if (fault.error_number == 0 && call.operation != FakeOperation::Write) {
@@ -143,13 +229,12 @@ TEST(FaultSweep, EveryOperationFailingInTurnEndsInItsStopAndLosesNoFinishedGroup
           fake.FailCall(k, fault.error_number);
         }
         FakeOutcome outcome = Convert(fake);
-        ExpectedStop expected = StopFor(call, first_write, fault);
+        ExpectedStop expected = StopFor(call, first_write, fault, shown, written);
 
         EXPECT_TRUE(outcome.exited) << context << ": ended by signal " << -outcome.status;
         EXPECT_EQ(outcome.status, expected.status) << context;
         EXPECT_EQ(outcome.standard_error, expected.standard_error) << context;
-        EXPECT_TRUE(std::string_view(outcome.standard_output).ends_with(expected.console_end))
-            << context << ": " << outcome.standard_output;
+        EXPECT_EQ(outcome.standard_output, expected.console) << context;
         EXPECT_EQ(outcome.files[std::string(ListName)], clean.files.at(std::string(ListName)))
             << context;
         for (const auto& [name, content] : outcome.files) {

@@ -70,12 +70,20 @@ GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_numbe
   return UpperText(name);
 }
 
-FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber group_number) {
+FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber group_number,
+                         FileHandle ascii_input) {
   GroupFileName name = MakeGroupFileName(group_id, group_number);
   WriteText(console, "Opening Group File Name: ");
   WriteText(console, name.View());
   WriteLineEnd(console);
-  OpenResult created = console.platform.CreateTruncated(name.View());
+  OpenResult created = console.platform.CreateTruncated(name.View(), ascii_input);
+  // Emptying the list while it is still being read would lose every line not read yet.
+  if (created.is_kept_file) {
+    BoundedText<255> message("Group file ");
+    message.Append(name.View());
+    message.Append(" is the ASCII input file.");
+    ReportAndStop(console, message.View(), GroupFileIsInput);
+  }
   if (created.error != 0) {
     BoundedText<255> message("Opening Group file ");
     message.Append(name.View());
@@ -95,7 +103,7 @@ ListLook ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& a
     if (group_number > LastGroupNumber) {
       ReportAndStop(console, GroupLimitMessage, GroupLimitExceeded);
     }
-    FileHandle file = OpenGroupFile(console, group_id, group_number);
+    FileHandle file = OpenGroupFile(console, group_id, group_number, ascii_input.file);
     WriteGroupLine(console, "Reading for ", shown_id, group_number);
     ReadGroup(console, reader, table);
     WriteLineEnd(console);

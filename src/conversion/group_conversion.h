@@ -33,9 +33,10 @@ struct EntryTable {
 [[nodiscard]] GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_number);
 
 // Announces and creates (or empties) the group file for `group_number` and returns it
-// open for writing. Does not return when the file cannot be created: the report names it.
+// open for writing. Does not return when the file cannot be created, or when it is the
+// list itself, open as `ascii_input`: the report names it, and the list is not touched.
 [[nodiscard]] FileHandle OpenGroupFile(Console& console, const GroupId& group_id,
-                                       GroupNumber group_number);
+                                       GroupNumber group_number, FileHandle ascii_input);
 
 // Cuts the list read through `ascii_input` into groups of at most 99 lines and writes
 // each to its own group file, numbered from 0, showing the lines read and the entries

@@ -17,6 +17,13 @@ using namespace std::string_literals;
 constexpr std::string_view Dialogue =
     "ASCII input file name: list.txt\r\nGroup ID [up to 5 letters]: ab\r\n";
 
+// The counters 1 to `count` as a group shows them, each in two columns and a lone CR.
+std::string CountersTo(int count) {
+  std::string shown;
+  for (int i = 1; i <= count; ++i) shown += (i < 10 ? " " : "") + std::to_string(i) + "\r";
+  return shown;
+}
+
 // A list of `count` lines of 30 characters, each with both columns filled.
 std::string ListOf(int count) {
   std::string list;
@@ -125,8 +132,8 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
       {"first group's entries", FakeOperation::Write, "AB0.GRP", 1, EIO, 160,
        "Writing AB0\r\n 1\r 2\r 3\r", "Runtime error 160 at 0002:0001.\r\n", 1,
        GroupHeaderSize + 3 * GroupEntrySize},
-      {"first group file's close", FakeOperation::Close, "AB0.GRP", 1, EIO, 160, "",
-       "Runtime error 160 at 0001:0003.\r\n", 1},
+      {"first group file's close", FakeOperation::Close, "AB0.GRP", 1, EIO, 160,
+       "Writing AB0\r\n" + CountersTo(99), "Runtime error 160 at 0001:0003.\r\n", 1},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
@@ -147,6 +154,57 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
       EXPECT_EQ(outcome.files["AB0.GRP"].size(), 2 + 99 * 91u) << c.what;
     }
   }
+}
+
+TEST(ConvertGroups, RefusesToEmptyTheListItselfAndKeepsTheGroupsBefore) {
+  const std::string list = ListOf(150);
+  const std::string first_group = "AB0.GRP";
+  struct Case {
+    const char* what;
+    std::string list_name;    // the name typed for the list
+    std::string file;         // the file that holds it
+    std::string link;         // a second name for that file, when not empty
+    std::string group;        // the group file that is the list
+    std::size_t groups_made;  // whole group files before it
+  };
+  for (const Case& c :
+       {Case{"the first group file", "AB0.GRP", "AB0.GRP", "", "AB0.GRP", 0},
+        {"a later group file", "AB1.GRP", "AB1.GRP", "", "AB1.GRP", 1},
+        {"the list named through a link", "list.txt", "AB1.GRP", "list.txt", "AB1.GRP", 1},
+        {"a group file name that links to the list", "list.txt", "list.txt", "AB0.GRP", "AB0.GRP",
+         0}}) {
+    FakePlatform fake;
+    fake.files[c.file] = list;
+    if (!c.link.empty()) fake.links[c.link] = c.file;
+    fake.standard_input = c.list_name + "\nab\n";
+    FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) { ConversionRun(platform); });
+    std::string shown =
+        "ASCII input file name: " + c.list_name + "\r\nGroup ID [up to 5 letters]: ab\r\n";
+    if (c.groups_made == 1) {
+      shown += "Opening Group File Name: AB0.GRP\r\nReading for AB0\r\n" + CountersTo(99) +
+               "\r\nWriting AB0\r\n" + CountersTo(99) + "\r\n\r\n";
+    }
+    shown += "Opening Group File Name: " + c.group + "\r\n\r\nProblem 1103: Group file " + c.group +
+             " is the ASCII input file.";
+    EXPECT_EQ(outcome.status, 1) << c.what;
+    EXPECT_EQ(outcome.standard_output, shown) << c.what;
+    EXPECT_EQ(outcome.files.at(c.file), list) << c.what << ": the list is untouched";
+    EXPECT_EQ(outcome.files.size(), 1 + c.groups_made) << c.what;
+    if (c.groups_made == 1) {
+      EXPECT_EQ(outcome.files.at(first_group).size(), 2 + 99 * 91u) << c.what;
+    }
+  }
+}
+
+TEST(ConvertGroups, TheListOnStandardInputIsNoGroupFile) {
+  // Standard input is no named file: a group file of any name is another file.
+  FakePlatform fake;
+  fake.files["AB0.GRP"] = "old";
+  fake.standard_input = ListOf(3);
+  InputBuffer typed;
+  Console console = StartConsole(fake, typed, StopOnConsoleFailure);
+  ConvertGroups(console, GroupId("ab"), typed);
+  EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 3 * 91u);
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace asc2grp {
 constexpr std::size_t CounterWidth = 2;
 constexpr std::size_t CounterLength = CounterWidth + 1;
 
-// " 0\r 1\r ... 99\r": every counter a group can show, laid down once. Written twice for
-// every line of the list, so the usual counter is a copy from here.
+// " 0\r 1\r ... 99\r": every count from 0 to 99 as a counter, laid down once; a group shows
+// those from 1 on. Written twice for every line of the list, so the usual counter is a
+// copy from here.
 constexpr std::size_t CountersInRun = GroupCapacity + 1;
 inline constexpr std::array<char, CountersInRun* CounterLength> CounterRun = [] {
   std::array<char, CountersInRun * CounterLength> run{};
@@ -28,7 +29,7 @@ inline constexpr std::array<char, CountersInRun* CounterLength> CounterRun = [] 
   }
   return run;
 }();
-static_assert(CountersInRun == 100, "a group's counters run from 1 to 99 in two columns");
+static_assert(CountersInRun == 100, "every count from 0 to 99 fits two columns");
 
 // The counter for `count`, then WriteReturn, so that the next counter overwrites it.
 inline void WriteCounter(Console& console, std::size_t count) {

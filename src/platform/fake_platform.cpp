@@ -51,7 +51,7 @@ ErrorCode FakePlatform::Failed(int error_number, IoDirection direction) {
 std::string_view FakePlatform::LastFailureReason() const { return std::strerror(last_failure_); }
 
 bool FakePlatform::IsFailingCall(FakeOperation operation, std::string_view target) {
-  call_log.push_back({operation, std::string(target)});
+  call_log.push_back({operation, std::string(target), standard_output.size()});
   if (failing_operation_ != FakeOperation::Any && failing_operation_ != operation) return false;
   if (failing_target_ && *failing_target_ != target) return false;
   return ++calls_of_failing_kind_ == failing_call_;
@@ -71,11 +71,16 @@ std::string FakePlatform::TargetName(FileHandle file) const {
   return open == open_files_.end() ? "<closed>" : open->second.name;
 }
 
+std::string FakePlatform::FileNamed(std::string_view name) const {
+  auto link = links.find(std::string(name));
+  return link == links.end() ? std::string(name) : link->second;
+}
+
 OpenResult FakePlatform::OpenForReading(std::string_view name) {
   if (IsFailingCall(FakeOperation::Open, name) && !short_write_) {
     return {NoFile, Failed(failing_error_, IoDirection::Reading)};
   }
-  std::string key(name);
+  std::string key = FileNamed(name);
   int refused = 0;
   if (name.find('\0') != std::string_view::npos) {
     refused = ENOENT;
@@ -90,15 +95,18 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
   return {file, 0};
 }
 
-OpenResult FakePlatform::CreateTruncated(std::string_view name) {
+OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep) {
   if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
     return {NoFile, Failed(failing_error_, IoDirection::Writing)};
   }
-  std::string key(name);
+  std::string key = FileNamed(name);
   if (name.find('\0') != std::string_view::npos) {
     return {NoFile, Failed(ENOENT, IoDirection::Writing)};
   }
   if (folders.contains(key)) return {NoFile, Failed(EISDIR, IoDirection::Writing)};
+  if (auto kept = open_files_.find(keep); kept != open_files_.end() && kept->second.name == key) {
+    return {.file = NoFile, .error = 0, .is_kept_file = true};
+  }
   files[key].clear();
   FileHandle file{next_handle_++};
   open_files_[file] = OpenFile{.name = key, .writable = true};
@@ -172,6 +180,8 @@ bool FakePlatform::IsTerminal(FileHandle file) {
 }
 
 bool FakePlatform::ReadMayWait(FileHandle file) { return file == StandardInput && input_may_wait; }
+
+const FileNameRules& FakePlatform::NameRules() const { return *name_rules; }
 
 std::int64_t FakePlatform::MonotonicMilliseconds() {
   std::int64_t now = clock_milliseconds;
@@ -257,6 +267,7 @@ FakeOutcome RunToExit(FakePlatform& platform, const std::function<void(FakePlatf
       std::string log;
       for (const FakeCall& call : ended.call_log) {
         log += static_cast<char>('0' + static_cast<int>(call.operation));
+        log += std::to_string(call.output_before) + ' ';
         log += call.target;
         log += '\n';
       }
@@ -294,8 +305,10 @@ FakeOutcome RunToExit(FakePlatform& platform, const std::function<void(FakePlatf
     outcome.exited = true;
     for (std::string_view rest = log; !rest.empty();) {
       std::size_t end = rest.find('\n');
-      outcome.call_log.push_back(
-          {static_cast<FakeOperation>(rest[0] - '0'), std::string(rest.substr(1, end - 1))});
+      std::size_t blank = rest.find(' ');
+      outcome.call_log.push_back({static_cast<FakeOperation>(rest[0] - '0'),
+                                  std::string(rest.substr(blank + 1, end - blank - 1)),
+                                  std::stoul(std::string(rest.substr(1, blank - 1)))});
       rest.remove_prefix(end + 1);
     }
     outcome.status = std::atoi(status.c_str());

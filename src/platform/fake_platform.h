@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_name_rules.h"
 #include "platform/platform.h"
 
 namespace asc2grp {
@@ -17,10 +18,12 @@ namespace asc2grp {
 enum class FakeOperation { Any, Open, Create, Read, Write, Close };
 
 // One operation the program made: what it was and the name of the file it was made on
-// ("<stdin>", "<stdout>" and "<stderr>" for the standard streams).
+// ("<stdin>", "<stdout>" and "<stderr>" for the standard streams), and how many bytes
+// standard output held when it was made.
 struct FakeCall {
   FakeOperation operation;
   std::string target;
+  std::size_t output_before = 0;
   bool operator==(const FakeCall&) const = default;
 };
 
@@ -32,6 +35,10 @@ class FakePlatform final : public Platform {
   std::string standard_input;
   std::map<std::string, std::string> files;
   std::set<std::string> folders;  // names that exist as folders, not files
+  // Names that lead to another file's name, as a link or a second name for it does.
+  std::map<std::string, std::string> links;
+  // The host whose name rules the program meets: POSIX's, or Windows' to test those.
+  const FileNameRules* name_rules = &PosixFileNameRules;
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   bool input_may_wait = true;  // standard input is a pipe or a terminal; files never wait
@@ -69,12 +76,13 @@ class FakePlatform final : public Platform {
                     int error_number = ENOSPC);
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
   bool ReadMayWait(FileHandle file) override;
+  [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 
@@ -91,6 +99,8 @@ class FakePlatform final : public Platform {
   // Counts and logs the call; tells whether it is the one to fail.
   bool IsFailingCall(FakeOperation operation, std::string_view target);
   std::string TargetName(FileHandle file) const;
+  // The name of the file that `name` leads to.
+  std::string FileNamed(std::string_view name) const;
   // Remembers the host error of a failed call and returns its DOS code.
   ErrorCode Failed(int error_number, IoDirection direction);
 

@@ -8,8 +8,10 @@
 
 namespace asc2grp {
 
-// The outcome of an operation: 0 for success, 1 to 20 for a DOS error number,
-// 150 and above for a device error, and the program's own codes from 1099 on.
+// The outcome of an operation: 0 for success, 1 to 20 for a DOS error number, 101 for a
+// full disk, 150 to 162 for a device error or any other failure, and on Windows the
+// host's own number of a failure that has no DOS name (123 for a name it refuses). The
+// program's own codes run from 1099 on.
 using ErrorCode = std::int16_t;
 
 // An open file as the platform knows it; what stands behind it is the platform's own.
@@ -27,6 +29,19 @@ enum class IoDirection { Reading, Writing };
 struct OpenResult {
   FileHandle file = NoFile;
   ErrorCode error = 0;
+  // CreateTruncated found that the file of the name is the very file it was to keep:
+  // nothing was opened or changed, and `error` is 0.
+  bool is_kept_file = false;
+};
+
+// How the host's file names work, where the program makes them from what was typed.
+struct FileNameRules {
+  // The characters that, in a name, lead out of the current folder, onto another drive or
+  // stream, or cut the name short.
+  std::string_view path_characters;
+  // True when the files named `stem`, a digit and ".GRP" would be devices of the host
+  // rather than files. `stem` is upper-cased, as group file names are.
+  bool (*names_a_device)(std::string_view stem);
 };
 
 struct IoResult {
@@ -41,8 +56,11 @@ class Platform {
   // Opens the file `name` for reading only. A folder is refused with 5 (access denied),
   // a name that cannot be a file's (an embedded NUL) with 2 (file not found).
   virtual OpenResult OpenForReading(std::string_view name) = 0;
-  // Creates the file `name` for writing, or empties it when it exists.
-  virtual OpenResult CreateTruncated(std::string_view name) = 0;
+  // Creates the file `name` for writing, or empties it when it exists. When a file of that
+  // name exists and is the very file that `keep` is open on, however it is reached (the
+  // same name, another name or a link for it), nothing is touched and the result says so
+  // instead. A name that is a link to another file is written through.
+  virtual OpenResult CreateTruncated(std::string_view name, FileHandle keep) = 0;
   // Reads at most `into.size()` bytes; a count of 0 without error is the end of the file.
   virtual IoResult Read(FileHandle file, std::span<char> into) = 0;
   // Stores all of `bytes`, or reports the error and how many bytes were stored before it.
@@ -55,6 +73,8 @@ class Platform {
   // True when a read of `file` may wait for whoever writes it: a pipe, a terminal, a
   // device. False for a regular file, whose reads never wait.
   virtual bool ReadMayWait(FileHandle file) = 0;
+  // Which characters of a name and which names mean something else to this host.
+  [[nodiscard]] virtual const FileNameRules& NameRules() const = 0;
   // A clock that only goes forward, in milliseconds from an arbitrary start.
   virtual std::int64_t MonotonicMilliseconds() = 0;
   // The host's own words for why the most recent failed call failed ("No such file or

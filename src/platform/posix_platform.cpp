@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/file_name_rules.h"
 #include "platform/posix_error.h"
 
 namespace asc2grp {
@@ -64,18 +65,31 @@ HostOpen OpenPath(std::string_view name, int flags) {
   }
 }
 
+// True when `status` is that of the very file open on `file`: the same file, by whatever
+// name or link it was reached.
+bool IsFileOf(const struct stat& status, FileHandle file) {
+  struct stat kept;
+  if (file == NoFile || ::fstat(DescriptorOf(file), &kept) != 0) return false;
+  return kept.st_dev == status.st_dev && kept.st_ino == status.st_ino;
+}
+
+// Empties the open file; returns the host error of a failure.
+int Truncate(int file) {
+  for (;;) {
+    if (::ftruncate(file, 0) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 // Standard input is taken for writing and standard output and error for reading, so that
-// the program's own reads and writes on a closed stream fail with EBADF, as they did
-// before, while the number stays taken.
+// the program's own reads and writes on a closed stream fail with EBADF, the invalid
+// handle a closed stream is, while no file the program opens can take its number.
 void TakeClosedStandardStreams() {
   for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
-    int placeholder = ::open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-    // The lowest free number is the closed stream's own, as every lower one is taken.
-    if (placeholder >= 0 && placeholder != stream) {
-      ::dup2(placeholder, stream);
-      ::close(placeholder);
-    }
+    // open() takes the lowest free number, and every lower one is taken: the placeholder
+    // gets the closed stream's own.
+    (void)::open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
   }
 }
 
@@ -108,12 +122,35 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   return {HandleOf(opened.file, IoDirection::Reading), 0};
 }
 
-OpenResult PosixPlatform::CreateTruncated(std::string_view name) {
-  HostOpen created = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
-  if (created.error_number != 0) {
-    return {NoFile, Failed(created.error_number, IoDirection::Writing)};
+OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep) {
+  // In a fresh folder the file is new, and a new file cannot be the one to keep: one call.
+  HostOpen opened = OpenPath(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (opened.error_number == EEXIST) {
+    // The file is there. It is opened as it is and emptied only once it is known to be
+    // another file than the one to keep, so that nothing can take its place in between.
+    opened = OpenPath(name, O_WRONLY);
+    if (opened.error_number == ENOENT) {
+      // A link to a file not made yet: written through, as the shell's > does.
+      opened = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
+    } else if (opened.error_number == 0) {
+      struct stat status;
+      int refused = ::fstat(opened.file, &status) != 0 ? errno : 0;
+      if (refused == 0 && IsFileOf(status, keep)) {
+        ::close(opened.file);
+        return {.file = NoFile, .error = 0, .is_kept_file = true};
+      }
+      // Only a regular file holds bytes to empty; a device or a pipe is written as it is.
+      if (refused == 0 && S_ISREG(status.st_mode)) refused = Truncate(opened.file);
+      if (refused != 0) {
+        ::close(opened.file);
+        opened = {-1, refused};
+      }
+    }
   }
-  return {HandleOf(created.file, IoDirection::Writing), 0};
+  if (opened.error_number != 0) {
+    return {NoFile, Failed(opened.error_number, IoDirection::Writing)};
+  }
+  return {HandleOf(opened.file, IoDirection::Writing), 0};
 }
 
 IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {
@@ -151,6 +188,8 @@ bool PosixPlatform::ReadMayWait(FileHandle file) {
   struct stat status;
   return ::fstat(DescriptorOf(file), &status) != 0 || !S_ISREG(status.st_mode);
 }
+
+const FileNameRules& PosixPlatform::NameRules() const { return PosixFileNameRules; }
 
 std::int64_t PosixPlatform::MonotonicMilliseconds() {
   timespec now{};

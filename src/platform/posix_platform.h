@@ -16,12 +16,13 @@ class PosixPlatform final : public Platform {
   PosixPlatform();
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
   bool ReadMayWait(FileHandle file) override;
+  [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 

@@ -51,7 +51,7 @@ TEST_F(PosixPlatformTest, OpeningForReadingReportsDosCodes) {
 }
 
 TEST_F(PosixPlatformTest, CreatingEmptiesAnExistingFile) {
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"));
+  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile);
   ASSERT_EQ(created.error, 0);
   IoResult written = platform_.Write(created.file, std::string_view("xy"));
   EXPECT_EQ(written.error, 0);
@@ -67,11 +67,46 @@ TEST_F(PosixPlatformTest, CreatingEmptiesAnExistingFile) {
   EXPECT_EQ(platform_.Close(opened.file), 0);
   EXPECT_EQ(platform_.Close(opened.file), 6) << "closed twice";
 
-  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub")).error, 5);
+  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile).error, 5);
+}
+
+TEST_F(PosixPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
+  std::filesystem::create_hard_link(folder_ / "list.txt", folder_ / "second name");
+  std::filesystem::create_symlink("list.txt", folder_ / "link");
+  std::filesystem::create_symlink("not yet", folder_ / "dangling");
+  std::ofstream(folder_ / "other.txt") << "other";
+  OpenResult list = platform_.OpenForReading(PathOf("list.txt"));
+  ASSERT_EQ(list.error, 0);
+  struct Case {
+    std::string_view name;
+    bool is_kept_file;
+  };
+  for (Case c : {Case{"list.txt", true},
+                 {"second name", true},
+                 {"link", true},
+                 {"other.txt", false},
+                 {"new.txt", false},
+                 {"dangling", false}}) {
+    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file);
+    EXPECT_EQ(created.error, 0) << c.name;
+    EXPECT_EQ(created.is_kept_file, c.is_kept_file) << c.name;
+    if (!created.is_kept_file) {
+      EXPECT_EQ(platform_.Close(created.file), 0) << c.name;
+      EXPECT_EQ(std::filesystem::file_size(folder_ / c.name), 0u) << c.name << " is emptied";
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "the list is untouched";
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "not yet")) << "made through the link";
+  // Without a file to keep, the list is emptied like any other.
+  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile);
+  ASSERT_EQ(created.error, 0);
+  EXPECT_EQ(platform_.Close(created.file), 0);
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 0u);
+  EXPECT_EQ(platform_.Close(list.file), 0);
 }
 
 TEST_F(PosixPlatformTest, AFullDeviceIsADiskFullWrite) {
-  OpenResult full = platform_.CreateTruncated("/dev/full");
+  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile);
   ASSERT_EQ(full.error, 0);
   IoResult written = platform_.Write(full.file, std::string_view("x"));
   EXPECT_EQ(written.error, 101);
@@ -88,7 +123,7 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
     ::close(STDIN_FILENO);
     ::close(STDERR_FILENO);
     PosixPlatform platform;
-    OpenResult created = platform.CreateTruncated(group_file);
+    OpenResult created = platform.CreateTruncated(group_file, NoFile);
     // Whatever is written to descriptor 2 must not reach the group file.
     (void)!::write(STDERR_FILENO, "Runtime error", 13);
     std::array<char, 1> byte;
@@ -107,7 +142,7 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
 TEST_F(PosixPlatformTest, SaysWhyTheLastCallFailedInTheHostsWords) {
   EXPECT_EQ(platform_.OpenForReading(PathOf("missing.txt")).error, 2);
   EXPECT_EQ(platform_.LastFailureReason(), "No such file or directory");
-  OpenResult full = platform_.CreateTruncated("/dev/full");
+  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile);
   ASSERT_EQ(full.error, 0);
   EXPECT_EQ(platform_.Write(full.file, std::string_view("x")).error, 101);
   EXPECT_EQ(platform_.LastFailureReason(), "No space left on device");

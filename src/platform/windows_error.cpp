@@ -18,6 +18,7 @@ constexpr std::uint32_t ErrorDiskFull = 112;
 constexpr std::uint32_t ErrorBrokenPipe = 109;
 constexpr std::uint32_t ErrorNoData = 232;
 constexpr std::uint32_t ErrorPipeNotConnected = 233;
+constexpr std::uint32_t ErrorCantResolveFilename = 1921;
 
 // The codes the program reports failures of its own with, from "Writing Group Header" on.
 constexpr std::uint32_t FirstProgramCode = 1099;
@@ -35,6 +36,8 @@ ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction) {
   switch (error) {
     case ErrorSuccess:
       return 0;
+    case ErrorCantResolveFilename:
+      return 3;  // path not found: links that go round in a loop
     case ErrorSharingViolation:
     case ErrorLockViolation:
       return 5;  // access denied

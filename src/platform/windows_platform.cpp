@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "platform/file_name_rules.h"
 #include "platform/windows_error.h"
 #include "text/code_page_437.h"
 
@@ -40,6 +42,42 @@ IoDirection DirectionOf(FileHandle file) {
   if (file == StandardInput) return IoDirection::Reading;
   if (file == StandardOutput || file == StandardError) return IoDirection::Writing;
   return (static_cast<std::intptr_t>(file) & 1) != 0 ? IoDirection::Writing : IoDirection::Reading;
+}
+
+// What CREATE_NEW says of a name that is taken.
+constexpr DWORD ErrorFileExists = 80;
+constexpr DWORD ErrorAlreadyExists = 183;
+
+// What tells one file from every other: its volume, its number on the volume, and when it
+// was made.
+struct FileIdentity {
+  FILE_ID_INFO id{};
+  LARGE_INTEGER created{};
+};
+
+bool IdentityOf(HANDLE handle, FileIdentity& identity) {
+  FILE_BASIC_INFO basic{};
+  if (!::GetFileInformationByHandleEx(handle, FileIdInfo, &identity.id, sizeof identity.id) ||
+      !::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+    return false;
+  }
+  identity.created = basic.CreationTime;
+  return true;
+}
+
+// True when `handle` is open on the very file `kept` is, whatever name, case of it or link
+// reached it.
+bool IsFileOf(HANDLE handle, HANDLE kept) {
+  FileIdentity file, kept_file;
+  if (kept == INVALID_HANDLE_VALUE || !IdentityOf(handle, file) || !IdentityOf(kept, kept_file) ||
+      std::memcmp(&file.id.FileId, &kept_file.id.FileId, sizeof file.id.FileId) != 0) {
+    return false;
+  }
+  if (file.id.VolumeSerialNumber == kept_file.id.VolumeSerialNumber) return true;
+  // A standard stream the process was started with may not know its volume (0): the time
+  // the file was made then tells it from a file of the same number on another volume.
+  return (file.id.VolumeSerialNumber == 0 || kept_file.id.VolumeSerialNumber == 0) &&
+         file.created.QuadPart == kept_file.created.QuadPart;
 }
 
 bool IsConsole(HANDLE handle) {
@@ -91,29 +129,54 @@ ErrorCode WindowsPlatform::Failed(std::uint32_t error, IoDirection direction) {
   return DosErrorFromWin32(error, direction);
 }
 
-OpenResult WindowsPlatform::Open(std::string_view name, IoDirection direction) {
+OpenResult WindowsPlatform::Open(std::string_view name, IoDirection direction,
+                                 std::uint32_t disposition) {
   WidePath path;
   if (DWORD refused = ToWidePath(name, encoding_, path); refused != ERROR_SUCCESS) {
     return {NoFile, Failed(refused, direction)};
   }
   const bool writing = direction == IoDirection::Writing;
-  // An existing group file is emptied: CREATE_ALWAYS truncates it. A folder cannot be
-  // opened as a file at all, which is the access denied that the list and a group file
-  // in a folder's place must give.
-  HANDLE handle =
-      ::CreateFileW(path.data(), writing ? GENERIC_WRITE : GENERIC_READ,
-                    FILE_SHARE_READ | (writing ? 0 : FILE_SHARE_WRITE), nullptr,
-                    writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A folder cannot be opened as a file at all, which is the access denied that the list
+  // and a group file in a folder's place must give.
+  HANDLE handle = ::CreateFileW(path.data(), writing ? GENERIC_WRITE : GENERIC_READ,
+                                FILE_SHARE_READ | (writing ? 0 : FILE_SHARE_WRITE), nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {NoFile, Failed(::GetLastError(), direction)};
   return {HandleOf(handle, direction), 0};
 }
 
 OpenResult WindowsPlatform::OpenForReading(std::string_view name) {
-  return Open(name, IoDirection::Reading);
+  return Open(name, IoDirection::Reading, OPEN_EXISTING);
 }
 
-OpenResult WindowsPlatform::CreateTruncated(std::string_view name) {
-  return Open(name, IoDirection::Writing);
+OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle keep) {
+  // In a fresh folder the file is new, and a new file cannot be the one to keep: one call.
+  OpenResult created = Open(name, IoDirection::Writing, CREATE_NEW);
+  // A failed open has just left its own Win32 code in last_failure_.
+  if (created.error == 0 ||
+      (last_failure_ != ErrorFileExists && last_failure_ != ErrorAlreadyExists)) {
+    return created;
+  }
+  // The file is there, under this name or another case of it. It is opened as it is and
+  // emptied only once it is known to be another file than the one to keep.
+  OpenResult opened = Open(name, IoDirection::Writing, OPEN_EXISTING);
+  // A link to a file not made yet: written through, as a POSIX shell's > does.
+  if (opened.error != 0 && last_failure_ == ERROR_FILE_NOT_FOUND) {
+    return Open(name, IoDirection::Writing, CREATE_ALWAYS);
+  }
+  if (opened.error != 0) return opened;
+  HANDLE handle = Win32HandleOf(opened.file);
+  if (IsFileOf(handle, Win32HandleOf(keep))) {
+    ::CloseHandle(handle);
+    return {.file = NoFile, .error = 0, .is_kept_file = true};
+  }
+  // Only a file on a disk holds bytes to empty; a device or a pipe is written as it is.
+  if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
+    ErrorCode error = Failed(::GetLastError(), IoDirection::Writing);
+    ::CloseHandle(handle);
+    return {NoFile, error};
+  }
+  return opened;
 }
 
 IoResult WindowsPlatform::ReadFromConsole(void* console, std::span<char> into) {
@@ -220,6 +283,8 @@ bool WindowsPlatform::IsTerminal(FileHandle file) { return IsConsole(Win32Handle
 bool WindowsPlatform::ReadMayWait(FileHandle file) {
   return ::GetFileType(Win32HandleOf(file)) != FILE_TYPE_DISK;
 }
+
+const FileNameRules& WindowsPlatform::NameRules() const { return WindowsFileNameRules; }
 
 std::int64_t WindowsPlatform::MonotonicMilliseconds() {
   return static_cast<std::int64_t>(::GetTickCount64());

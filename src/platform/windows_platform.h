@@ -22,12 +22,13 @@ class WindowsPlatform final : public Platform {
   explicit WindowsPlatform(TextEncoding encoding);
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
   bool ReadMayWait(FileHandle file) override;
+  [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 
@@ -37,7 +38,8 @@ class WindowsPlatform final : public Platform {
  private:
   // Remembers the Win32 error of a failed call and returns its DOS code.
   ErrorCode Failed(std::uint32_t error, IoDirection direction);
-  OpenResult Open(std::string_view name, IoDirection direction);
+  // Opens `name` with the CreateFileW `disposition`: a file that must or must not be there.
+  OpenResult Open(std::string_view name, IoDirection direction, std::uint32_t disposition);
   IoResult WriteToConsole(void* console, std::span<const char> bytes);
   IoResult ReadFromConsole(void* console, std::span<char> into);
 

@@ -51,7 +51,7 @@ TEST_F(WindowsPlatformTest, OpeningForReadingReportsDosCodes) {
 }
 
 TEST_F(WindowsPlatformTest, CreatingEmptiesAnExistingFileAndRefusesAFolder) {
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"));
+  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile);
   ASSERT_EQ(created.error, 0);
   IoResult written = platform_.Write(created.file, std::string_view("x\r\n\x1a"));
   EXPECT_EQ(written.error, 0);
@@ -66,14 +66,36 @@ TEST_F(WindowsPlatformTest, CreatingEmptiesAnExistingFileAndRefusesAFolder) {
   EXPECT_EQ(platform_.Read(opened.file, into).count, 0u) << "the end of the file";
   EXPECT_EQ(platform_.Close(opened.file), 0);
 
-  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub")).error, 5);
+  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile).error, 5);
+}
+
+TEST_F(WindowsPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
+  std::ofstream(folder_ / "other.txt", std::ios::binary) << "other";
+  OpenResult list = platform_.OpenForReading(PathOf("list.txt"));
+  ASSERT_EQ(list.error, 0);
+  struct Case {
+    std::string_view name;
+    bool is_kept_file;
+  };
+  // Names match without regard to case: LIST.TXT is the list.
+  for (Case c : {Case{"list.txt", true}, {"LIST.TXT", true}, {"other.txt", false}}) {
+    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file);
+    EXPECT_EQ(created.error, 0) << c.name;
+    EXPECT_EQ(created.is_kept_file, c.is_kept_file) << c.name;
+    if (!created.is_kept_file) {
+      EXPECT_EQ(platform_.Close(created.file), 0) << c.name;
+      EXPECT_EQ(std::filesystem::file_size(folder_ / c.name), 0u) << c.name << " is emptied";
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "the list is untouched";
+  EXPECT_EQ(platform_.Close(list.file), 0);
 }
 
 TEST_F(WindowsPlatformTest, NamesAreCodePage437TurnedIntoUnicode) {
   // 0x90 is E acute in code page 437: the file on the disk is named with the character.
-  OpenResult created =
-      platform_.CreateTruncated(PathOf("\x90"
-                                       "0.GRP"));
+  OpenResult created = platform_.CreateTruncated(PathOf("\x90"
+                                                        "0.GRP"),
+                                                 NoFile);
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(platform_.Close(created.file), 0);
   EXPECT_TRUE(std::filesystem::exists(folder_ / L"\u00c90.GRP"));

@@ -26,6 +26,9 @@ TEST(IsWellFormedUtf8, TakesShortestFormsOnlyAndNothingPastTheLastCode) {
                  {"\xE2\x82", false},          // cut short
                  {"\xC0\xAF", false},          // an overlong slash
                  {"\xE0\x80\xAF", false},      // overlong in three bytes
+                 {"\xF0\x80\x80\x80", false},  // overlong in four bytes: U+0000
+                 {"\xF0\x8F\xBF\xBF", false},  // overlong in four bytes: U+FFFF
+                 {"\xF0\x90\x80\x80", true},   // the first code that needs four bytes
                  {"\xED\xA0\x80", false},      // a surrogate half
                  {"\xF4\x90\x80\x80", false},  // past U+10FFFF
                  {"\xF5\x80\x80\x80", false},
