@@ -869,6 +869,15 @@ CASES = [
          stdout=dialogue(b"", b"ab") + NINETY_NINE[0] + refused_as_the_list(b"AB1.GRP"),
          status=1,
          added=NINETY_NINE[1]),
+    Case("standard input that is a folder",
+         before={"sub": FOLDER},
+         stdin_file="sub",
+         stdin=b"",
+         stdout=PROMPT_NAME,
+         stderr=b"Runtime error 005 at 0004:0002.\r\n",
+         status=5,
+         # Windows calls the read an invalid function, a code no runtime stop names.
+         on_windows={"stderr": b"Runtime error 162 at 0004:0002.\r\n", "status": 162}),
     Case("a list named in small letters beside its group file",
          before={"ab1.grp": ONE_FIFTY},
          stdin=b"ab1.grp\nab\n",
@@ -1007,7 +1016,7 @@ def only_posix_can_make(case: Case) -> bool:
             or case.file_size_limit is not None or case.stdin_closed or case.stdout_closed
             or case.stderr_closed or case.stdout_to == REGULAR_FILE
             or case.prepare in (read_only_folder,)
-            or getattr(case.prepare, "__qualname__", "").startswith(("symlink_loop", "link_to_dev")))
+            or getattr(case.prepare, "__qualname__", "").startswith("link_to_dev"))
 
 
 def run_case(test: unittest.TestCase, case: Case) -> None:
@@ -1070,7 +1079,9 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         feeder = (subprocess.Popen(case.stdin_command, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE)
                   if case.stdin_command else None)
-        stdin_file = open(os.path.join(folder, case.stdin_file), "rb") if case.stdin_file else None
+        # A folder too can be standard input: os.open takes one for reading.
+        stdin_file = (os.open(os.path.join(folder, case.stdin_file), os.O_RDONLY)
+                      if case.stdin_file else None)
         shown_in_file = b""
         try:
             result = subprocess.run(
@@ -1085,8 +1096,8 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         finally:
             if stdout_file:
                 stdout_file.close()
-            if stdin_file:
-                stdin_file.close()
+            if stdin_file is not None:
+                os.close(stdin_file)
             if feeder:
                 feeder.stdout.close()
                 feeder.kill()
