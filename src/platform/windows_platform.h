@@ -30,6 +30,7 @@ class WindowsPlatform final : public Platform {
   bool ReadMayWait(FileHandle file) override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
+  [[nodiscard]] bool LastFailureIsBrokenPipe() const override;
 
  protected:
   void EndProcess(int status) override;
