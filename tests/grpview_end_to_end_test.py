@@ -32,12 +32,10 @@ HEADING = (b" #  column 1             | column 2                    | column 3"
            b"                    | column 4\n")
 
 
-# The system's own words for a missing file, a full disk and a pipe whose reader has gone:
-# the C library's on POSIX, those wine gives the Windows build.
-POSIX_REASONS = {"missing": b"No such file or directory", "full": b"No space left on device",
-                 "gone": b"Broken pipe"}
-WINE_REASONS = {"missing": b"File not found.", "full": b"Disk full.",
-                "gone": b"Pipe not connected."}
+# The system's own words for a missing file and a full disk: the C library's on POSIX,
+# those wine gives the Windows build.
+POSIX_REASONS = {"missing": b"No such file or directory", "full": b"No space left on device"}
+WINE_REASONS = {"missing": b"File not found.", "full": b"Disk full."}
 REASONS = POSIX_REASONS
 
 
@@ -98,7 +96,7 @@ class GroupView(unittest.TestCase):
             b'  {"name": "EMPTY.GRP", "valid": true, "count": 0, "entries": []},\n'
             b'  {"name": "BAD.GRP", "valid": false, "fault": {"offset": 100, "message": '
             b'"the file ends inside an entry the header counts"}},\n'
-            b'  {"name": "NONE.GRP", "valid": false, "fault": {"offset": 0, "message": '
+            b'  {"name": "NONE.GRP", "valid": false, "fault": {"offset": null, "message": '
             b'"' + REASONS["missing"] + b'"}}\n'
             b']}\n')
         self.assertEqual(result.stderr,
@@ -142,13 +140,29 @@ class GroupView(unittest.TestCase):
             self.assertEqual((result.returncode, result.stderr),
                              (1, b"grpview: cannot write standard output: " + REASONS["full"]
                               + b"\n"), arguments)
-        read_end, write_end = os.pipe()
-        os.close(read_end)
-        with os.fdopen(write_end, "wb") as gone:
-            result = subprocess.run([*RUN_WITH, GRPVIEW, "AB0.GRP"], cwd=self.folder, stdout=gone,
-                                    stderr=subprocess.PIPE, timeout=60)
-        self.assertEqual((result.returncode, result.stderr),
-                         (1, b"grpview: cannot write standard output: " + REASONS["gone"] + b"\n"))
+
+    def test_a_reader_that_goes_away_ends_it_quietly(self) -> None:
+        """A pipe whose reader has gone, as with | head: status 1 and not a word."""
+        self.put("AB0.GRP", THREE)
+        for arguments in (("AB0.GRP",), ("--json", "AB0.GRP"), ("--list", "AB0.GRP"),
+                          ("--help",), ("--version",)):
+            read_end, write_end = os.pipe()
+            os.close(read_end)
+            with os.fdopen(write_end, "wb") as gone:
+                result = subprocess.run([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder,
+                                        stdout=gone, stderr=subprocess.PIPE, timeout=60)
+            self.assertEqual((result.returncode, result.stderr), (1, b""), arguments)
+        # A reader that takes the first line and goes, while more than a pipe holds is
+        # still to come.
+        self.put("FULL.GRP", b"\x63\x00" + entry(b"name", b"street") * 99)
+        viewer = subprocess.Popen([*RUN_WITH, GRPVIEW, *["FULL.GRP"] * 200], cwd=self.folder,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        first_line = subprocess.run(["head", "-n", "1"], stdin=viewer.stdout,
+                                    capture_output=True, timeout=60)
+        viewer.stdout.close()
+        self.assertEqual(first_line.stdout, b"FULL.GRP: 99 entries\n")
+        self.assertEqual((viewer.wait(timeout=60), viewer.stderr.read()), (1, b""))
+        viewer.stderr.close()
 
     def test_checks_each_file_and_goes_on(self) -> None:
         cases = {
@@ -162,7 +176,20 @@ class GroupView(unittest.TestCase):
                          b"byte 4096: the file ends inside an entry the header counts"),
             "COUNT.GRP": (b"\x64\x00", b"byte 0: the header counts more than 99 entries"),
             "MARK.GRP": (THREE[:88] + b"K" + THREE[89:], b"byte 88: expected the mark J"),
+            # The first wrong byte, not the end of the file, when an entry is cut short.
+            "CUT.GRP": (b"\x01\x00" + b"Anders, Birgit Marias" + b" " * 29,
+                        b"byte 22: expected the NUL after column 1"),
+            "HIGH.GRP": (b"\x00\x01", b"byte 1: the header counts more than 99 entries"),
         }
+        # Every one of the nine bytes an entry holds where it has no text, in its second entry.
+        for at, what in [(20, b"the NUL after column 1"), (48, b"the NUL after column 2"),
+                         (76, b"the NUL after column 3"), (85, b"the NUL after column 4"),
+                         (86, b"the mark J"), (87, b"a NUL after the mark"),
+                         (88, b"a NUL after the mark"), (89, b"a NUL after the mark"),
+                         (90, b"a NUL after the mark")]:
+            at += 2 + 91
+            cases[f"FIXED{at}.GRP"] = (THREE[:at] + b"x" + THREE[at + 1:],
+                                       b"byte %d: expected %s" % (at, what))
         for name, (content, _) in cases.items():
             self.put(name, content)
         self.put("AB0.GRP", THREE)
@@ -252,14 +279,187 @@ class GroupView(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (2, b"", b"grpview: --utf8 goes with --list; see 'grpview --help'\n"))
 
-    def test_a_list_cannot_carry_a_second_column(self) -> None:
+    def test_a_list_carries_only_entries_asc2grp_makes_again(self) -> None:
+        """Each entry here is one no list line makes: listing it would make another file."""
+        # Where in the second entry of THREE ("Br\x81ck, J\x94rg", "Stra\xe1e 4") the bytes go.
+        cases = [("text in column 2", 21, b"x"),
+                 ("27 NULs in column 2", 21, b"\0" * 27),
+                 ("a CR in column 2", 21, b"\r"),
+                 ("a TAB in column 4", 77, b"\t"),
+                 ("a Ctrl-Z in column 4", 80, b"\x1a"),
+                 ("a Ctrl-Z in column 1", 2, b"\x1a"),
+                 ("a CR in column 3", 49 + 4, b"\r"),
+                 ("NUL padding in column 1", 11, b"\0" * 9),
+                 ("NUL padding in column 3", 49 + 8, b"\0" * 19),
+                 ("a TAB padding column 3", 49 + 8, b"\t"),
+                 ("a blank before column 1", 0, b" ")]
+        for what, at, put in cases:
+            odd = bytearray(THREE)
+            start = 2 + 91 + at
+            odd[start:start + len(put)] = put
+            if what == "a blank before column 1":
+                odd[2 + 91:2 + 91 + 20] = b" Br\x81ck, J\x94rg".ljust(20)
+            self.put("ODD.GRP", bytes(odd))
+            for utf8 in ((), ("--utf8",)):
+                result = self.run_in_folder("--list", *utf8, "ODD.GRP")
+                self.assertEqual(
+                    (result.returncode, result.stdout, result.stderr),
+                    (1, b"", b"grpview: ODD.GRP: byte %d: entry 2 cannot be written as a line "
+                     b"of a list\n" % start), (what, utf8))
+
+    def test_a_list_of_no_entries_is_one_empty_line(self) -> None:
+        self.put("AB0.GRP", b"\x00\x00")
+        for utf8 in ((), ("--utf8",)):
+            listed = self.run_in_folder("--list", *utf8, "AB0.GRP")
+            self.assertEqual((listed.returncode, listed.stdout, listed.stderr), (0, b"\r\n", b""))
+            again = os.path.join(self.folder, "again")
+            os.makedirs(again)
+            with open(os.path.join(again, "ab.txt"), "wb") as f:
+                f.write(listed.stdout)
+            made = subprocess.run([*RUN_WITH, ASC2GRP, *utf8], cwd=again, input=b"ab.txt\nab\n",
+                                  capture_output=True, timeout=60)
+            self.assertEqual(made.returncode, 0, made.stdout)
+            with open(os.path.join(again, "AB0.GRP"), "rb") as f:
+                self.assertEqual(f.read(), b"\x00\x00")
+            shutil.rmtree(again)
+
+    def test_shown_texts_read_one_way(self) -> None:
+        r"""The four characters \x01 typed into a column and the byte 0x01 look different; a
+        quote, a backslash and DEL come through the table and --json."""
+        self.put("AB0.GRP", b"\x02\x00" + entry(b"\\x01 typed", b"the \x01 byte")
+                 + entry(b'say "hi"', b"back\\slash\x7f"))
+        table = self.run_in_folder("AB0.GRP")
+        self.assertEqual((table.returncode, table.stderr), (0, b""))
+        self.assertEqual(table.stdout, b"AB0.GRP: 2 entries\n" + HEADING
+                         + b" 1  \\\\x01 typed" + b" " * 9 + b" | " + b" " * 27
+                         + b" | the \\x01 byte" + b" " * 14 + b" |\n"
+                         + b' 2  say "hi"' + b" " * 12 + b" | " + b" " * 27
+                         + b" | back\\\\slash\\x7F" + b" " * 12 + b" |\n")
+        raw = self.run_in_folder("--raw", "AB0.GRP")
+        self.assertIn(b" 1  \\x01 typed           | ", raw.stdout)
+        document = self.run_in_folder("--json", "AB0.GRP")
+        self.assertEqual((document.returncode, document.stderr), (0, b""))
+        self.assertEqual(
+            document.stdout,
+            b'{"files": [\n'
+            b'  {"name": "AB0.GRP", "valid": true, "count": 2, "entries": [\n'
+            b'    {"column1": "\\\\x01 typed", "column2": "", "column3": "the \\u0001 byte",'
+            b' "column4": ""},\n'
+            b'    {"column1": "say \\"hi\\"", "column2": "", "column3": '
+            b'"back\\\\slash\\u007F", "column4": ""}\n'
+            b'  ]}\n'
+            b']}\n')
+        entries = json.loads(document.stdout.decode("utf-8"))["files"][0]["entries"]
+        self.assertEqual([(e["column1"], e["column3"]) for e in entries],
+                         [("\\x01 typed", "the \x01 byte"), ('say "hi"', "back\\slash\x7f")])
+
+    def test_names_in_messages_are_shown_as_the_table_shows_them(self) -> None:
+        """One line for each message, whatever a name holds: no line end, no terminal
+        control sequence. Windows names hold no control character and no quote: the
+        Windows build is told so by its host, and names them the same way."""
+        os.mkdir(os.path.join(self.folder, "sub"))
+        # The name given, how it is shown, and the same in JSON; whether Windows names can
+        # hold it.
+        cases = [("new\nline.GRP", b"new\\x0Aline.GRP", b"new\\u000Aline.GRP", False),
+                 ("\x1b[7mreverse.GRP", b"\\x1B[7mreverse.GRP", b"\\u001B[7mreverse.GRP", False),
+                 ("tab\t.GRP", b"tab\\x09.GRP", b"tab\\u0009.GRP", False),
+                 ('say "hi".GRP', b'say "hi".GRP', b'say \\"hi\\".GRP', False),
+                 ("del\x7f.GRP", b"del\\x7F.GRP", b"del\\u007F.GRP", True),
+                 ("sub\\AB0.GRP", b"sub\\\\AB0.GRP", b"sub\\\\AB0.GRP", True)]
+        if not RUN_WITH:
+            # Code page 437, as the converter names a file: É and ESC.
+            cases.append((os.fsdecode(b"\x90\x1b.GRP"), b"\xc3\x89\\x1B.GRP",
+                          b"\xc3\x89\\u001B.GRP", True))
         odd = bytearray(THREE)
         odd[2 + 21] = ord("x")
-        self.put("ODD.GRP", bytes(odd))
-        result = self.run_in_folder("--list", "ODD.GRP")
-        self.assertEqual((result.returncode, result.stdout), (1, b""))
-        self.assertEqual(result.stderr,
-                         b"grpview: ODD.GRP: entry 1 cannot be written as a line of a list\n")
+        for name, shown, in_json, windows_holds_it in cases:
+            # To the Windows build a backslash parts the folder from the name.
+            stored = name.replace("\\", "/") if RUN_WITH else name
+            with self.subTest(name=name):
+                result = self.run_in_folder(name)
+                if RUN_WITH and not windows_holds_it:
+                    self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                     (1, b"", b"grpview: " + shown + b": Invalid name.\n"))
+                    continue
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, b"", b"grpview: " + shown + b": " + REASONS["missing"]
+                                  + b"\n"))
+                self.put(stored, THREE[:100])
+                result = self.run_in_folder(name)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, b"", b"grpview: " + shown + b": byte 100: the file ends "
+                                  b"inside an entry the header counts\n"))
+                self.put(stored, bytes(odd))
+                result = self.run_in_folder("--list", name)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, b"", b"grpview: " + shown + b": byte 23: entry 1 cannot be "
+                                  b"written as a line of a list\n"))
+                self.put(stored, b"\x00\x00")
+                result = self.run_in_folder(name)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, shown + b": 0 entries\n", b""))
+                self.assertEqual(self.run_in_folder("--json", name).stdout,
+                                 b'{"files": [\n  {"name": "' + in_json
+                                 + b'", "valid": true, "count": 0, "entries": []}\n]}\n')
+
+    def test_a_double_dash_ends_the_options_and_a_dash_is_standard_input(self) -> None:
+        self.put("--raw", THREE)
+        self.put("-x.GRP", b"\x00\x00")
+        table = self.run_in_folder("--", "--raw", "-x.GRP")
+        self.assertEqual((table.returncode, table.stderr), (0, b""))
+        self.assertTrue(table.stdout.startswith(b"--raw: 3 entries\n" + HEADING), table.stdout)
+        self.assertTrue(table.stdout.endswith(b"\n\n-x.GRP: 0 entries\n"), table.stdout)
+        for arguments in (("-",), ("--", "-")):
+            result = self.run_in_folder(*arguments, stdin=THREE)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
+            self.assertTrue(result.stdout.startswith(b"(standard input): 3 entries\n" + HEADING),
+                            arguments)
+        result = self.run_in_folder("--list", "-", stdin=THREE)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout, b"Anders, Birgit      Harbour Road 12            \r\n"
+                         b"Br\x81ck, J\x94rg         Stra\xe1e 4                   \r\n"
+                         b"Tab\tinside          x                          \r\n")
+        result = self.run_in_folder("--json", "-", stdin=b"\x01")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, b'{"files": [\n  {"name": "(standard input)", "valid": false, '
+                          b'"fault": {"offset": 1, "message": "the file ends before its 2-byte '
+                          b'header"}}\n]}\n',
+                          b"grpview: (standard input): byte 1: the file ends before its 2-byte "
+                          b"header\n"))
+        result = self.run_in_folder("--")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (2, b"", b"grpview: no group file named; see 'grpview --help'\n"))
+
+    def test_reads_no_more_than_its_verdict_needs(self) -> None:
+        """A file longer than any group file is named at its first byte too many, however
+        long it is, and one that never ends is no different."""
+        result = self.run_in_folder("/dev/zero")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, b"", b"grpview: /dev/zero: byte 2: bytes follow the last entry the "
+                          b"header counts\n"))
+        # A terabyte with one entry: a hole the disk does not keep.
+        with open(os.path.join(self.folder, "HUGE.GRP"), "wb") as f:
+            f.write(b"\x01\x00" + entry(b"name", b"street"))
+            f.truncate(1 << 40)
+        result = self.run_in_folder("HUGE.GRP")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, b"", b"grpview: HUGE.GRP: byte 93: bytes follow the last entry the "
+                          b"header counts\n"))
+        # A pipe whose writer stays: the largest group file and one byte more tell enough.
+        viewer = subprocess.Popen([*RUN_WITH, GRPVIEW, "-"], cwd=self.folder,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE)
+        viewer.stdin.write(b"\x63\x00" + entry(b"name", b"street") * 99 + b"\0")
+        viewer.stdin.flush()
+        try:
+            status = viewer.wait(timeout=60)
+        finally:
+            viewer.stdin.close()
+        self.assertEqual((status, viewer.stdout.read(), viewer.stderr.read()),
+                         (1, b"", b"grpview: (standard input): byte 9011: bytes follow the last "
+                          b"entry the header counts\n"))
+        viewer.stdout.close()
+        viewer.stderr.close()
 
 
 if __name__ == "__main__":

@@ -151,10 +151,7 @@ void ReadUtf8EntryLine(AsciiInputReader& reader, GroupEntry& entry) {
     columns[count++] = static_cast<char>(byte);
     rest.remove_prefix(character.length);
   }
-  std::string_view line(columns.data(), count);
-  entry.Column1.Assign(line);
-  line.remove_prefix(entry.Column1.Length());
-  entry.Column3.Assign(line);
+  CutEntryLine({columns.data(), count}, entry);
   SkipRestOfLine(reader);
 }
 

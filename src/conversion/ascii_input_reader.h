@@ -55,6 +55,17 @@ struct AsciiInputReader {
 [[nodiscard]] AsciiInputReader StartAsciiInputReader(
     Console& console, InputBuffer& input, ListEncoding encoding = ListEncoding::CodePage437);
 
+// The columns that the characters of a line make, as the group file gets them: positions
+// 1 to 20 go to Column1, 21 to 47 to Column3, the rest is dropped; nothing is trimmed.
+// `line` is the line as far as its CR, and holds no Ctrl-Z: either would have ended it.
+// Column2 and Column4 are left as they are. The one cut of a line, so that grpview's
+// list gives back what the converter makes of it.
+inline void CutEntryLine(std::string_view line, GroupEntry& entry) {
+  entry.Column1.Assign(line);
+  line.remove_prefix(entry.Column1.Length());
+  entry.Column3.Assign(line);
+}
+
 // ReadEntryLine's way for a list in UTF-8: the first 47 characters of the line turned into
 // code page 437 before the columns are cut. A line whose first 47 characters are not
 // UTF-8, or hold one that code page 437 lacks, stops the run with the report that names it.
@@ -86,9 +97,7 @@ inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
   if (line_end != nullptr && line_end + 1 < input.bytes.data() + reader.limit) {
     std::string_view line(next, static_cast<std::size_t>(line_end - next));
     const std::string_view columns = line.substr(0, ListColumnsWidth);
-    entry.Column1.Assign(line);
-    line.remove_prefix(entry.Column1.Length());
-    entry.Column3.Assign(line);
+    CutEntryLine(line, entry);
     if (HasNonAsciiByte(columns)) NoteNonAsciiColumns(reader, entry);
     input.next += static_cast<std::size_t>(line_end - next) + (line_end[1] == LineFeed ? 2 : 1);
     reader.look.met_carriage_return = true;

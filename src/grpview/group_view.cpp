@@ -1,7 +1,10 @@
 #include "grpview/group_view.h"
 
+#include <algorithm>
 #include <array>
 
+#include "conversion/ascii_input_reader.h"
+#include "groupfile/group_writer.h"
 #include "text/code_page_437.h"
 #include "text/number_layout.h"
 #include "text/text_helpers.h"
@@ -35,46 +38,42 @@ constexpr std::array<FixedByte, 9> FixedBytes = {{
     {EntryMarkOffset + 4, '\0', "a NUL after the mark"},
 }};
 
-// A control character as `lead` and its code in `digits` upper-case hex digits.
-void WriteEscaped(Console& out, std::string_view lead, unsigned code, std::size_t digits) {
-  std::array<char, MaxNumberLength> laid;
-  std::size_t length = LayOutNumber(code, {.width = digits, .base = 16, .fill = '0'}, laid);
-  WriteText(out, lead);
-  WriteText(out, {laid.data(), length});
+bool IsControl(char c) {
+  auto code = static_cast<unsigned char>(c);
+  return code < 0x20 || code == 0x7F;
 }
 
-// Shows `text` on today's terminals: code page 437 as UTF-8, or as it is when
-// `utf8_already`; control characters as \xHH either way. `raw` keeps every byte.
+// A control character as `lead` and its code in `digits` upper-case hex digits.
+std::string_view Escaped(std::string_view lead, unsigned code, std::size_t digits,
+                         std::span<char> room) {
+  std::array<char, MaxNumberLength> laid;
+  std::size_t length = LayOutNumber(code, {.width = digits, .base = 16, .fill = '0'}, laid);
+  std::copy_n(lead.begin(), lead.size(), room.begin());
+  std::copy_n(laid.begin(), length, room.begin() + static_cast<std::ptrdiff_t>(lead.size()));
+  return {room.data(), lead.size() + length};
+}
+
+void WriteEscaped(Console& out, std::string_view lead, unsigned code, std::size_t digits) {
+  std::array<char, 8> room;
+  WriteText(out, Escaped(lead, code, digits, room));
+}
+
+// Shows `text` on today's terminals as ShownCharacter has it; `raw` keeps every byte.
 void WriteShown(Console& out, std::string_view text, bool raw, bool utf8_already = false) {
   if (raw) {
     WriteText(out, text);
     return;
   }
-  for (char c : text) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
-      WriteEscaped(out, "\\x", code, 2);
-    } else {
-      WriteText(out, utf8_already ? std::string_view(&c, 1) : Utf8OfCodePage437(c));
-    }
-  }
+  std::array<char, 4> room;
+  for (char c : text) WriteText(out, ShownCharacter(c, utf8_already, room));
 }
 
-// A file name as its user knows it: UTF-8 when it is that already, as the names typed on
-// today's systems are, and code page 437 otherwise, as the converter makes them from
-// accented letters.
-void WriteShownName(Console& out, std::string_view name, bool raw) {
-  WriteShown(out, name, raw, IsWellFormedUtf8(name));
-}
-
-// Writes `text` shown and filled up with blanks to `width` characters on the screen.
+// Writes `text` shown and filled up with blanks to `width` characters on the screen: a
+// control character takes four of them, a backslash two.
 void WriteShownPadded(Console& out, std::string_view text, std::size_t width, bool raw) {
   WriteShown(out, text, raw);
   std::size_t shown = 0;
-  for (char c : text) {
-    auto code = static_cast<unsigned char>(c);
-    shown += !raw && (code < 0x20 || code == 0x7F) ? 4 : 1;
-  }
+  for (char c : text) shown += raw ? 1u : IsControl(c) ? 4u : c == '\\' ? 2u : 1u;
   for (; shown < width; ++shown) WriteText(out, " ");
 }
 
@@ -85,7 +84,7 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
     if (c == '"' || c == '\\') {
       const char escaped[2] = {'\\', c};
       WriteText(out, {escaped, 2});
-    } else if (code < 0x20 || code == 0x7F) {
+    } else if (IsControl(c)) {
       WriteEscaped(out, "\\u", code, 4);
     } else if (code_page_437) {
       WriteText(out, Utf8OfCodePage437(c));
@@ -98,22 +97,35 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
 
 }  // namespace
 
-GroupFileCheck CheckGroupFile(std::span<const char> bytes, std::size_t size) {
+std::string_view ShownCharacter(char c, bool utf8_already, std::array<char, 4>& room) {
+  if (IsControl(c)) return Escaped("\\x", static_cast<unsigned char>(c), 2, room);
+  if (c == '\\') return "\\\\";
+  if (!utf8_already) return Utf8OfCodePage437(c);
+  room[0] = c;
+  return {room.data(), 1};
+}
+
+GroupFileCheck CheckGroupFile(std::span<const char> bytes) {
+  const std::size_t size = bytes.size();
+  // The count is at most 99 whatever its high byte: a low byte above it is wrong already.
+  if (size >= 1 && static_cast<unsigned char>(bytes[0]) > GroupCapacity) {
+    return Fault(0, "the header counts more than 99 entries");
+  }
   if (size < GroupHeaderSize) return Fault(size, "the file ends before its 2-byte header");
-  std::size_t count = static_cast<unsigned char>(bytes[0]) |
-                      static_cast<std::size_t>(static_cast<unsigned char>(bytes[1])) << 8;
-  if (count > GroupCapacity) return Fault(0, "the header counts more than 99 entries");
+  if (bytes[1] != '\0') return Fault(1, "the header counts more than 99 entries");
+  const std::size_t count = static_cast<unsigned char>(bytes[0]);
   for (std::size_t index = 0; index < count; ++index) {
-    std::size_t start = GroupFileSize(index);
-    if (size < start + GroupEntrySize) {
-      return Fault(size, "the file ends inside an entry the header counts");
-    }
+    const std::size_t start = GroupFileSize(index);
     for (const FixedByte& fixed : FixedBytes) {
+      if (start + fixed.offset >= size) break;
       if (bytes[start + fixed.offset] != fixed.value) {
         BoundedText<120> what("expected ");
         what.Append(fixed.name);
         return Fault(start + fixed.offset, what.View());
       }
+    }
+    if (size < start + GroupEntrySize) {
+      return Fault(size, "the file ends inside an entry the header counts");
     }
   }
   if (size > GroupFileSize(count)) {
@@ -135,7 +147,11 @@ StoredEntry EntryOf(std::span<const char> file, std::size_t index) {
 
 void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
                bool raw) {
-  WriteShownName(out, name, raw);
+  if (raw) {
+    WriteText(out, name);
+  } else {
+    ShowName(name, [&out](std::string_view piece) { WriteText(out, piece); });
+  }
   WriteText(out, count == 1 ? ": 1 entry\n" : ": ");
   if (count != 1) {
     WriteNumber(out, static_cast<std::int32_t>(count), 0);
@@ -169,7 +185,11 @@ void ShowJson(Console& out, std::string_view name, std::span<const char> file,
   WriteJsonString(out, name, !IsWellFormedUtf8(name));
   if (!check.valid) {
     WriteText(out, ", \"valid\": false, \"fault\": {\"offset\": ");
-    WriteNumber(out, static_cast<std::int32_t>(check.offset), 0);
+    if (check.unreadable) {
+      WriteText(out, "null");
+    } else {
+      WriteNumber(out, static_cast<std::int32_t>(check.offset), 0);
+    }
     WriteText(out, ", \"message\": ");
     WriteJsonString(out, check.fault.View(), false);
     WriteText(out, "}}");
@@ -193,28 +213,44 @@ void ShowJson(Console& out, std::string_view name, std::span<const char> file,
   WriteText(out, check.count == 0 ? "]}" : "\n  ]}");
 }
 
-bool FitsAList(std::span<const char> file, std::size_t count, BoundedText<120>& fault) {
+GroupFileCheck FitsAList(std::span<const char> file, std::size_t count) {
   for (std::size_t index = 0; index < count; ++index) {
-    StoredEntry entry = EntryOf(file, index);
-    const std::string_view fields[] = {entry.column1, entry.column3};
-    bool fits = TrimBlanks(entry.column2).empty() && TrimBlanks(entry.column4).empty();
-    for (std::string_view field : fields) {
-      std::string_view kept = TrimBlanks(field);
-      // Read back from a list, the field is trimmed and padded again: it must be so now.
-      fits = fits && kept.data() == field.data() &&
-             field.substr(kept.size()).find_first_not_of(' ') == std::string_view::npos &&
-             field.find_first_of("\r\x1a") == std::string_view::npos;
+    const std::size_t start = GroupFileSize(index);
+    const StoredEntry stored = EntryOf(file, index);
+    // The line WriteAsList makes of the entry, and where each of its characters stands.
+    std::array<char, ListColumnsWidth> line;
+    std::copy(stored.column1.begin(), stored.column1.end(), line.begin());
+    std::copy(stored.column3.begin(), stored.column3.end(), line.begin() + Column1Width);
+    auto place = [start](std::size_t at) {
+      return start + (at < Column1Width ? Column1Offset + at : Column3Offset + at - Column1Width);
+    };
+    std::size_t wrong = start + GroupEntrySize;
+    // A CR or a Ctrl-Z would end the line, or the list, where it stands.
+    auto line_end = std::find_if(line.begin(), line.end(),
+                                 [](char c) { return c == CarriageReturn || c == CtrlZ; });
+    if (line_end != line.end()) wrong = place(static_cast<std::size_t>(line_end - line.begin()));
+    GroupEntry entry;
+    CutEntryLine({line.data(), line.size()}, entry);
+    std::array<char, GroupEntrySize> laid;
+    LayOutGroupEntry(entry, laid);
+    const std::span<const char> kept = file.subspan(start, GroupEntrySize);
+    auto made = std::mismatch(laid.begin(), laid.end(), kept.begin()).first;
+    if (made != laid.end()) {
+      wrong = std::min(wrong, start + static_cast<std::size_t>(made - laid.begin()));
     }
-    if (!fits) {
+    if (wrong < start + GroupEntrySize) {
       std::array<char, MaxNumberLength> number;
       std::size_t length = LayOutNumber(static_cast<std::int64_t>(index + 1), {}, number);
-      fault.Assign("entry ");
-      fault.Append({number.data(), length});
-      fault.Append(" cannot be written as a line of a list");
-      return false;
+      BoundedText<120> what("entry ");
+      what.Append({number.data(), length});
+      what.Append(" cannot be written as a line of a list");
+      return Fault(wrong, what.View());
     }
   }
-  return true;
+  GroupFileCheck check;
+  check.valid = true;
+  check.count = count;
+  return check;
 }
 
 void WriteAsList(Console& out, std::span<const char> file, std::size_t count, bool utf8) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -7,11 +8,12 @@
 #include "console/console.h"
 #include "groupfile/group_format.h"
 #include "text/bounded_text.h"
+#include "text/utf8.h"
 
 namespace asc2grp {
 
-// The largest group file there is; a longer file is read this far, and one byte more to
-// know that it is too long.
+// The largest group file there is. A file is read this far and one byte more, which is
+// all its verdict needs: a longer one is too long at the latest there, however long it is.
 constexpr std::size_t LargestGroupFile = GroupFileSize(GroupCapacity);
 
 // What checking a group file found: the entries its header counts, or the first byte
@@ -19,14 +21,17 @@ constexpr std::size_t LargestGroupFile = GroupFileSize(GroupCapacity);
 struct GroupFileCheck {
   bool valid = false;
   std::size_t count = 0;   // entries, when valid
-  std::size_t offset = 0;  // of the first fault, when not
-  BoundedText<120> fault;  // what is wrong there
+  bool unreadable = false;  // the file could not be read: no byte is at fault
+  std::size_t offset = 0;   // of the first fault, when not valid and not unreadable
+  BoundedText<120> fault;   // what is wrong there, or the host's words for the failed read
 };
 
-// Checks `bytes`, the first bytes of a file of `size` bytes in all: a 2-byte count of at
-// most 99, then that many entries with their NULs at 20, 48, 76 and 85, the mark "J" at
-// 86 and NULs at 87 to 90, and nothing after them.
-[[nodiscard]] GroupFileCheck CheckGroupFile(std::span<const char> bytes, std::size_t size);
+// Checks `bytes`, a file's bytes as far as LargestGroupFile and one byte more: a 2-byte
+// count of at most 99, then that many entries with their NULs at 20, 48, 76 and 85, the
+// mark "J" at 86 and NULs at 87 to 90, and nothing after them. The fault named is at the
+// first wrong byte; a file that ends inside an entry is said to, at its end, only when the
+// bytes it has are right.
+[[nodiscard]] GroupFileCheck CheckGroupFile(std::span<const char> bytes);
 
 // The four fields of entry `index` of a valid file, as stored (blank-padded).
 struct StoredEntry {
@@ -34,22 +39,41 @@ struct StoredEntry {
 };
 [[nodiscard]] StoredEntry EntryOf(std::span<const char> file, std::size_t index);
 
+// How the table shows the byte `c` of a text, so that every shown text reads one way: a
+// control character as \xHH, a backslash as \\, any other character as its UTF-8 form
+// from code page 437, or as it is when the text is UTF-8 already. `room` holds the shown
+// form where it is made up.
+[[nodiscard]] std::string_view ShownCharacter(char c, bool utf8_already, std::array<char, 4>& room);
+
+// A file name as the table shows it, handed to `put` a piece at a time: UTF-8 when it is
+// that already, as the names typed on today's systems are, and code page 437 otherwise,
+// as the converter makes them from accented letters; each byte as ShownCharacter has it.
+// No line end or terminal control sequence is left in it.
+template <typename Put>
+void ShowName(std::string_view name, Put put) {
+  const bool utf8 = IsWellFormedUtf8(name);
+  std::array<char, 4> room;
+  for (char c : name) put(ShownCharacter(c, utf8, room));
+}
+
 // Shows a valid file as a table: a line naming it and its count, a heading, then a row a
-// entry with its four columns trimmed. Characters are shown as UTF-8, control
-// characters as \xHH, unless `raw` keeps every byte as it is.
+// entry with its four columns trimmed. Characters are shown as ShownCharacter has them,
+// unless `raw` keeps every byte as it is.
 void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
                bool raw);
 
 // Writes one file's part of the JSON document: an object with its name, and its count
-// and entries or the fault that makes it invalid.
+// and entries or the fault that makes it invalid (with an offset of null when the file
+// could not be read).
 void ShowJson(Console& out, std::string_view name, std::span<const char> file,
               const GroupFileCheck& check);
 
-// True when every entry can travel through a list unchanged: its fields trimmed and
-// padded already, its second and fourth columns blank, and no CR or Ctrl-Z in them.
-// Otherwise `fault` says which entry cannot.
-[[nodiscard]] bool FitsAList(std::span<const char> file, std::size_t count,
-                             BoundedText<120>& fault);
+// Valid when every entry of the valid file `file` is the very one the converter writes
+// from the line that WriteAsList makes of it: the line holds no CR or Ctrl-Z in its 47
+// characters, and the converter's cut and layout of it give back the entry's 91 bytes.
+// Otherwise the result names the first entry that cannot travel so, and its first byte
+// that would not come back.
+[[nodiscard]] GroupFileCheck FitsAList(std::span<const char> file, std::size_t count);
 
 // Writes the entries as a DOS list: each a line of the first and the third field as
 // stored (47 characters) and CR LF, from which the converter makes the same file again.

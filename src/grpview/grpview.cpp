@@ -1,5 +1,6 @@
 #include "grpview/grpview.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -14,11 +15,12 @@ namespace asc2grp {
 namespace {
 
 constexpr std::string_view HelpText =
-    "Usage: grpview [--raw | --json] FILE...\n"
-    "       grpview --list [--utf8] FILE\n"
+    "Usage: grpview [--raw | --json] [--] FILE...\n"
+    "       grpview --list [--utf8] [--] FILE\n"
     "       grpview --help | --version\n"
     "\n"
     "Shows group files and checks them: the entry count, then each entry's four columns.\n"
+    "A FILE of - is standard input; -- ends the options, so a FILE may start with -.\n"
     "  --raw    keep the bytes of the columns as they are (code page 437), instead of\n"
     "           showing them as UTF-8\n"
     "  --json   print one JSON document for all the files\n"
@@ -28,15 +30,18 @@ constexpr std::string_view HelpText =
     "           makes the same group file from it\n"
     "\n"
     "Exit status: 0 every file is valid; 1 a file is invalid or cannot be read (the first\n"
-    "fault of each is named on standard error), or standard output cannot be written;\n"
-    "2 a wrong argument.\n"
+    "fault of each is named on standard error), or standard output cannot be written\n"
+    "(said on standard error, but for a reader that has gone, as with | head); 2 a wrong\n"
+    "argument.\n"
     "See grpview(1).\n";
 
 enum class Form { Table, Raw, Json, List };
 
 // The viewer speaks to the host's users: a failure of its own output is said in the host's
-// words, and is an exit status of 1 like any file it could not show.
+// words, and is an exit status of 1 like any file it could not show. A reader that has
+// gone wanted no more, as `| head` does: that ends the viewer without a word.
 [[noreturn]] void CannotWriteStandardOutput(Platform& platform) {
+  if (platform.LastFailureIsBrokenPipe()) platform.Exit(1);
   WriteToStandardError(
       platform, {"grpview: cannot write standard output: ", platform.LastFailureReason(), "\n"});
   platform.Exit(1);
@@ -58,37 +63,45 @@ enum class Form { Table, Raw, Json, List };
   platform.Exit(2);
 }
 
-// A group file read whole, or as far as a group file can reach and one byte more.
+// The file name that stands for standard input, and how it is shown.
+constexpr std::string_view StandardInputName = "-";
+constexpr std::string_view StandardInputShown = "(standard input)";
+
+// The name of a file as its messages, its table and its JSON show it.
+std::string_view ShownFileName(std::string_view name) {
+  return name == StandardInputName ? StandardInputShown : name;
+}
+
+// A group file read whole, or as far as a group file can reach and one byte more: what
+// lies beyond that changes no verdict, so a file of any length, or one that never ends,
+// is read no further.
 struct ReadFile {
   std::array<char, LargestGroupFile + 1> bytes;
   std::size_t kept = 0;  // bytes in `bytes`
-  std::size_t size = 0;  // bytes in the file
   ErrorCode error = 0;
   BoundedText<120> reason;  // the host's words for the failure, when error is not 0
 };
 
 void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
-  file.kept = file.size = 0;
-  OpenResult opened = platform.OpenForReading(name);
+  file.kept = 0;
+  const bool standard_input = name == StandardInputName;
+  OpenResult opened = standard_input ? OpenResult{StandardInput, 0} : platform.OpenForReading(name);
   file.error = opened.error;
   if (opened.error != 0) {
     file.reason.Assign(platform.LastFailureReason());
     return;
   }
-  std::array<char, 64 * 1024> past;  // what lies beyond: counted, not kept
-  for (;;) {
-    bool keeping = file.kept < file.bytes.size();
-    std::span<char> into = keeping ? std::span(file.bytes).subspan(file.kept) : std::span(past);
-    IoResult read = platform.Read(opened.file, into);
+  while (file.kept < file.bytes.size()) {
+    IoResult read = platform.Read(opened.file, std::span(file.bytes).subspan(file.kept));
     if (read.error != 0) {
       file.error = read.error;
       file.reason.Assign(platform.LastFailureReason());
     }
     if (read.error != 0 || read.count == 0) break;
-    if (keeping) file.kept += read.count;
-    file.size += read.count;
+    file.kept += read.count;
   }
-  (void)platform.Close(opened.file);
+  // Standard input stays open: a later - reads on where this one stopped.
+  if (!standard_input) (void)platform.Close(opened.file);
 }
 
 // What the command line asks for: the form, and the files from `first_file` on.
@@ -98,12 +111,16 @@ struct ViewRequest {
   bool utf8 = false;  // --list writes the list in UTF-8
 };
 
-// Reads the options before the first file name; --help and --version end the process,
-// and so does a wrong argument.
+// Reads the options before the first file name, or up to --, which ends them; --help and
+// --version end the process, and so does a wrong argument.
 ViewRequest ParseArguments(Platform& platform, std::span<const char* const> arguments) {
   ViewRequest request{.form = Form::Table, .first_file = arguments.size()};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
+    if (argument == "--") {
+      request.first_file = i + 1;
+      break;
+    }
     if (argument == "--help") PrintText(platform, HelpText);
     if (argument == "--version") PrintText(platform, VersionLine("grpview").View());
     if (argument == "--utf8") {
@@ -132,22 +149,58 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   return request;
 }
 
+// A line on standard error, gathered so that it goes out in one write; a line too long
+// for the room goes out in pieces.
+struct ErrorLine {
+  Platform& platform;
+  std::size_t length = 0;
+  std::array<char, 1024> bytes{};
+};
+
+void AddToLine(ErrorLine& line, std::string_view text) {
+  while (!text.empty()) {
+    if (line.length == line.bytes.size()) {
+      WriteToStandardError(line.platform, {{line.bytes.data(), line.length}});
+      line.length = 0;
+    }
+    std::size_t taken = std::min(text.size(), line.bytes.size() - line.length);
+    std::copy_n(text.begin(), taken, line.bytes.begin() + static_cast<std::ptrdiff_t>(line.length));
+    line.length += taken;
+    text.remove_prefix(taken);
+  }
+}
+
+// Tells on standard error what `check` found wrong with the file `name`, and at which
+// byte unless the file could not be read: one line, the name shown as the table shows
+// it, so that no line end or terminal control sequence in a name can split the line or
+// reach the terminal.
+void TellFault(Platform& platform, std::string_view name, const GroupFileCheck& check) {
+  ErrorLine line{.platform = platform};
+  AddToLine(line, "grpview: ");
+  ShowName(ShownFileName(name), [&line](std::string_view piece) { AddToLine(line, piece); });
+  AddToLine(line, ": ");
+  if (!check.unreadable) {
+    std::array<char, MaxNumberLength> offset;
+    std::size_t length = LayOutNumber(static_cast<std::int64_t>(check.offset), {}, offset);
+    AddToLine(line, "byte ");
+    AddToLine(line, {offset.data(), length});
+    AddToLine(line, ": ");
+  }
+  AddToLine(line, check.fault.View());
+  AddToLine(line, "\n");
+  WriteToStandardError(platform, {{line.bytes.data(), line.length}});
+}
+
 // Checks the file read into `file` and names its fault on standard error.
 GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const ReadFile& file) {
   GroupFileCheck check;
   if (file.error != 0) {
+    check.unreadable = true;
     check.fault = file.reason;
-    WriteToStandardError(platform, {"grpview: ", name, ": ", check.fault.View(), "\n"});
-    return check;
+  } else {
+    check = CheckGroupFile(std::span(file.bytes.data(), file.kept));
   }
-  check = CheckGroupFile(std::span(file.bytes.data(), file.kept), file.size);
-  if (!check.valid) {
-    std::array<char, MaxNumberLength> offset;
-    std::size_t length = LayOutNumber(static_cast<std::int64_t>(check.offset), {}, offset);
-    WriteToStandardError(
-        platform,
-        {"grpview: ", name, ": byte ", {offset.data(), length}, ": ", check.fault.View(), "\n"});
-  }
+  if (!check.valid) TellFault(platform, name, check);
   return check;
 }
 
@@ -161,17 +214,16 @@ bool ShowFile(Console& out, const ViewRequest& request, bool first, std::string_
     case Form::Raw:
       if (!check.valid) return false;
       if (!first) WriteText(out, "\n");
-      ShowTable(out, name, bytes, check.count, form == Form::Raw);
+      ShowTable(out, ShownFileName(name), bytes, check.count, form == Form::Raw);
       return true;
     case Form::Json:
       if (!first) WriteText(out, ",\n  ");
-      ShowJson(out, name, bytes, check);
+      ShowJson(out, ShownFileName(name), bytes, check);
       return check.valid;
     case Form::List: {
       if (!check.valid) return false;
-      BoundedText<120> fault;
-      if (!FitsAList(bytes, check.count, fault)) {
-        WriteToStandardError(out.platform, {"grpview: ", name, ": ", fault.View(), "\n"});
+      if (GroupFileCheck fits = FitsAList(bytes, check.count); !fits.valid) {
+        TellFault(out.platform, name, fits);
         return false;
       }
       WriteAsList(out, bytes, check.count, request.utf8);

@@ -50,6 +50,8 @@ ErrorCode FakePlatform::Failed(int error_number, IoDirection direction) {
 
 std::string_view FakePlatform::LastFailureReason() const { return std::strerror(last_failure_); }
 
+bool FakePlatform::LastFailureIsBrokenPipe() const { return last_failure_ == EPIPE; }
+
 bool FakePlatform::IsFailingCall(FakeOperation operation, std::string_view target) {
   call_log.push_back({operation, std::string(target), standard_output.size()});
   if (failing_operation_ != FakeOperation::Any && failing_operation_ != operation) return false;

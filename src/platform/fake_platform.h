@@ -85,6 +85,7 @@ class FakePlatform final : public Platform {
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
+  [[nodiscard]] bool LastFailureIsBrokenPipe() const override;
 
  protected:
   void EndProcess(int status) override;

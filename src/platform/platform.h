@@ -80,6 +80,9 @@ class Platform {
   // The host's own words for why the most recent failed call failed ("No such file or
   // directory"), for tools that speak to the host's users rather than in DOS codes.
   [[nodiscard]] virtual std::string_view LastFailureReason() const = 0;
+  // True when the most recent failed call was a write to a pipe whose reader has gone,
+  // which a tool whose output is cut short on purpose (| head) ends on without a word.
+  [[nodiscard]] virtual bool LastFailureIsBrokenPipe() const = 0;
   // Ends the process at once with `status`; nothing is flushed or closed on the way.
   [[noreturn]] void Exit(int status) {
     EndProcess(status);

@@ -199,6 +199,8 @@ std::int64_t PosixPlatform::MonotonicMilliseconds() {
 
 std::string_view PosixPlatform::LastFailureReason() const { return std::strerror(last_failure_); }
 
+bool PosixPlatform::LastFailureIsBrokenPipe() const { return last_failure_ == EPIPE; }
+
 void PosixPlatform::EndProcess(int status) { std::_Exit(status); }
 
 }  // namespace asc2grp

@@ -1,6 +1,8 @@
 #include "platform/posix_platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,7 +148,21 @@ TEST_F(PosixPlatformTest, SaysWhyTheLastCallFailedInTheHostsWords) {
   ASSERT_EQ(full.error, 0);
   EXPECT_EQ(platform_.Write(full.file, std::string_view("x")).error, 101);
   EXPECT_EQ(platform_.LastFailureReason(), "No space left on device");
+  EXPECT_FALSE(platform_.LastFailureIsBrokenPipe());
   EXPECT_EQ(platform_.Close(full.file), 0);
+}
+
+TEST_F(PosixPlatformTest, TellsAPipeWhoseReaderHasGone) {
+  std::string pipe = PathOf("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OpenResult writer = platform_.CreateTruncated(pipe);
+  ASSERT_EQ(writer.error, 0);
+  ::close(reader);
+  EXPECT_EQ(platform_.Write(writer.file, std::string_view("x")).error, 160);
+  EXPECT_TRUE(platform_.LastFailureIsBrokenPipe());
+  EXPECT_EQ(platform_.Close(writer.file), 0);
 }
 
 }  // namespace

@@ -68,4 +68,8 @@ ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction) {
   return GeneralFailure;
 }
 
+bool IsBrokenPipeWin32(std::uint32_t error) {
+  return error == ErrorBrokenPipe || error == ErrorNoData || error == ErrorPipeNotConnected;
+}
+
 }  // namespace asc2grp

@@ -11,4 +11,8 @@ namespace asc2grp {
 // (160) by the direction, and any other code keeps its own number where it fits.
 [[nodiscard]] ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction);
 
+// True when the Win32 code `error` of a failed write says that the other end of the pipe
+// has gone.
+[[nodiscard]] bool IsBrokenPipeWin32(std::uint32_t error);
+
 }  // namespace asc2grp

@@ -41,5 +41,10 @@ TEST(DosErrorFromWin32, KeepsDosNumbersAndMapsTheRest) {
   }
 }
 
+TEST(IsBrokenPipeWin32, NamesThePipesWhoseReaderHasGone) {
+  for (std::uint32_t error : {109u, 232u, 233u}) EXPECT_TRUE(IsBrokenPipeWin32(error)) << error;
+  for (std::uint32_t error : {0u, 29u, 112u, 6u}) EXPECT_FALSE(IsBrokenPipeWin32(error)) << error;
+}
+
 }  // namespace
 }  // namespace asc2grp

@@ -310,6 +310,8 @@ std::string_view WindowsPlatform::LastFailureReason() const {
   return text;
 }
 
+bool WindowsPlatform::LastFailureIsBrokenPipe() const { return IsBrokenPipeWin32(last_failure_); }
+
 void WindowsPlatform::EndProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
 
 bool Utf8Arguments(int argc, wchar_t** argv, std::span<const char*> arguments, std::span<char> text,

@@ -31,6 +31,7 @@ class WindowsPlatform final : public Platform {
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
+  [[nodiscard]] bool LastFailureIsBrokenPipe() const override;
 
  protected:
   void EndProcess(int status) override;
