@@ -157,7 +157,7 @@ TEST_F(PosixPlatformTest, TellsAPipeWhoseReaderHasGone) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OpenResult writer = platform_.CreateTruncated(pipe);
+  OpenResult writer = platform_.CreateTruncated(pipe, NoFile);
   ASSERT_EQ(writer.error, 0);
   ::close(reader);
   EXPECT_EQ(platform_.Write(writer.file, std::string_view("x")).error, 160);
