@@ -14,6 +14,7 @@
 #include "conversion/fatal_stops.h"
 #include "conversion/group_conversion.h"
 #include "groupfile/group_format.h"
+#include "grpview/group_view.h"
 #include "platform/fake_platform.h"
 #include "text/text_helpers.h"
 
@@ -49,18 +50,11 @@ std::string Counters(std::size_t count) {
   return shown;
 }
 
-void CheckGroupFile(const std::string& file, std::size_t lines_in_group) {
-  Check(file.size() >= GroupHeaderSize);
-  std::size_t count = static_cast<unsigned char>(file[0]) |
-                      static_cast<std::size_t>(static_cast<unsigned char>(file[1])) << 8;
-  Check(count <= GroupCapacity && count <= lines_in_group);
-  Check(file.size() == GroupFileSize(count));
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string_view entry(file.data() + GroupHeaderSize + i * GroupEntrySize, GroupEntrySize);
-    Check(entry[Column2Offset - 1] == '\0' && entry[Column3Offset - 1] == '\0');
-    Check(entry[Column4Offset - 1] == '\0' && entry[EntryMarkOffset - 1] == '\0');
-    Check(entry.substr(EntryMarkOffset) == std::string_view("J\0\0\0\0", 5));
-  }
+// A group file is what the viewer takes for valid, and holds no more entries than its
+// group had lines.
+void CheckMadeGroupFile(const std::string& file, std::size_t lines_in_group) {
+  GroupFileCheck check = CheckGroupFile(file);
+  Check(check.valid && check.count <= lines_in_group);
 }
 
 // Where a run over a list in UTF-8 ends when the list is not: the report, then back here.
@@ -85,7 +79,7 @@ void CheckUtf8Stop(FakePlatform& fake, int status) {
       ++empty_files;
       continue;
     }
-    CheckGroupFile(content, GroupCapacity);
+    CheckMadeGroupFile(content, GroupCapacity);
   }
   Check(empty_files == 1);
   __builtin_longjmp(stopped_run, 1);
@@ -136,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GroupFileName name = MakeGroupFileName(group_id, static_cast<GroupNumber>(group));
     auto file = fake.files.find(std::string(name.View()));
     Check(file != fake.files.end());
-    CheckGroupFile(file->second, in_group);
+    CheckMadeGroupFile(file->second, in_group);
     const std::string shown = std::string(shown_id.View()) + std::to_string(group);
     expected_console += "Opening Group File Name: " + std::string(name.View()) + "\r\n" +
                         "Reading for " + shown + "\r\n" + Counters(in_group) + "\r\n" + "Writing " +

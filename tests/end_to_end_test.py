@@ -14,7 +14,6 @@ import atexit
 import dataclasses
 import os
 import random
-import re
 import resource
 import shutil
 import stat
@@ -24,6 +23,8 @@ import tempfile
 import threading
 import unittest
 from typing import Callable, Dict, List, Optional
+
+from suite_support import built_version, entry, group_file
 
 BINARY = ""
 # What starts the binary: nothing for the host's own, wine for the Windows .exe.
@@ -58,18 +59,6 @@ def group_lines(group: bytes, lines: int) -> bytes:
     return (b"Opening Group File Name: " + group + b".GRP\r\nReading for " + group + b"\r\n"
             + counters(lines) + b"\r\nWriting " + group + b"\r\n" + counters(lines)
             + b"\r\n\r\n")
-
-
-def entry(column1: bytes, column3: bytes) -> bytes:
-    """A 91-byte entry from its first and third column as they stand after trimming."""
-    assert len(column1) <= 20 and len(column3) <= 27
-    return (column1.ljust(20) + b"\0" + b" " * 27 + b"\0" + column3.ljust(27) + b"\0"
-            + b" " * 8 + b"\0" + b"J\0\0\0\0")
-
-
-def group_file(count: int, *entries: bytes) -> bytes:
-    assert count == len(entries)
-    return bytes([count & 0xFF, count >> 8]) + b"".join(entries)
 
 
 def numbered_line(i: int) -> bytes:
@@ -1132,14 +1121,13 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def built_version(binary: str) -> bytes:
-    """The version the build beside `binary` was configured with."""
-    with open(os.path.join(os.path.dirname(binary), "generated", "version.h"), "rb") as f:
-        return re.search(rb'ProgramVersion = "([^"]+)"', f.read()).group(1)
-
-
 class EndToEnd(unittest.TestCase):
+    """The case table; add_cases gives it a test for each case."""
     maxDiff = 4000
+
+
+class Dialogue(unittest.TestCase):
+    """Runs that no case of the table can describe. None of them needs root."""
 
     def test_the_version(self) -> None:
         result = subprocess.run([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,
@@ -1228,4 +1216,5 @@ if __name__ == "__main__":
             print(f"skipped: {reason}")
             sys.exit(SKIPPED)
     add_cases(as_root)
-    unittest.main(verbosity=2)
+    # The cases that need root are all in the table: the rest ran in the ordinary run.
+    unittest.main(verbosity=2, defaultTest="EndToEnd" if as_root else None)

@@ -7,7 +7,6 @@ Usage: grpview_end_to_end_test.py PATH-TO-grpview PATH-TO-asc2grp [unittest opti
 import json
 import os
 import random
-import re
 import shutil
 import subprocess
 import sys
@@ -15,15 +14,12 @@ import tempfile
 import unittest
 from typing import List
 
+from suite_support import built_version, entry
+
 GRPVIEW = ""
 ASC2GRP = ""
 # What starts the programs: nothing for the host's own, wine for the Windows .exe files.
 RUN_WITH: List[str] = []
-
-
-def entry(column1: bytes, column3: bytes) -> bytes:
-    return (column1.ljust(20) + b"\0" + b" " * 27 + b"\0" + column3.ljust(27) + b"\0"
-            + b" " * 8 + b"\0" + b"J\0\0\0\0")
 
 
 THREE = (b"\x03\x00" + entry(b"Anders, Birgit", b"Harbour Road 12")
@@ -215,8 +211,7 @@ class GroupView(unittest.TestCase):
             self.assertEqual((result.returncode, result.stdout, result.stderr),
                              (status, b"", stderr), arguments)
         result = self.run_in_folder("--version")
-        with open(os.path.join(os.path.dirname(GRPVIEW), "generated", "version.h"), "rb") as f:
-            version = re.search(rb'ProgramVersion = "([^"]+)"', f.read()).group(1)
+        version = built_version(GRPVIEW)
         self.assertEqual((result.returncode, result.stdout), (0, b"grpview " + version + b"\n"))
         self.assertTrue(self.run_in_folder("--help").stdout.startswith(b"Usage: grpview"))
 

@@ -44,7 +44,7 @@ fi
 mkdir "$work/run"
 cp "$source/examples/phone.txt" "$work/run/"
 cd "$work/run"
-version=$(sed -n 's/.*ProgramVersion = "\(.*\)".*/\1/p' "$build/generated/version.h")
+# The programs say the version the package is of.
 [ "$("$work/root/usr/bin/asc2grp" --version)" = "asc2grp $version" ] || fail "asc2grp --version"
 [ "$("$work/root/usr/bin/grpview" --version)" = "grpview $version" ] || fail "grpview --version"
 printf 'phone.txt\nab\n' | "$work/root/usr/bin/asc2grp" >console.out ||

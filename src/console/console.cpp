@@ -9,8 +9,9 @@
 namespace asc2grp {
 namespace {
 
-[[noreturn]] void FailConsole(Console& console, ErrorCode error, ConsoleOperation operation) {
-  console.on_failure(console, error, operation);
+[[noreturn]] void FailConsole(Console& console, const IoResult& failure,
+                              ConsoleOperation operation) {
+  console.on_failure(console, failure, operation);
   std::abort();  // a failure handler ends the process; one that returns is a broken program
 }
 
@@ -28,18 +29,18 @@ Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandl
                  .pending = {}};
 }
 
-ErrorCode WritePendingOutput(Console& console) {
+IoResult WritePendingOutput(Console& console) {
   std::size_t length = console.pending_length;
   console.pending_length = 0;
-  if (length == 0) return 0;
+  if (length == 0) return {};
   if (console.on_terminal)
     console.last_write_milliseconds = console.platform.MonotonicMilliseconds();
-  return console.platform.Write(StandardOutput, {console.pending.data(), length}).error;
+  return console.platform.Write(StandardOutput, {console.pending.data(), length});
 }
 
 void FlushConsole(Console& console) {
-  if (ErrorCode error = WritePendingOutput(console); error != 0) {
-    FailConsole(console, error, ConsoleOperation::Write);
+  if (IoResult written = WritePendingOutput(console); written.error != 0) {
+    FailConsole(console, written, ConsoleOperation::Write);
   }
 }
 
@@ -104,8 +105,8 @@ BoundedText<255> ReadTypedField(Console& console, std::size_t max_length) {
   bool held_return = false;
   for (;;) {
     if (typed.Empty()) {
-      if (ErrorCode error = RefillInput(console.platform, typed); error != 0) {
-        FailConsole(console, error, ConsoleOperation::TypedRead);
+      if (IoResult read = RefillInput(console.platform, typed); read.error != 0) {
+        FailConsole(console, read, ConsoleOperation::TypedRead);
       }
       if (typed.exhausted) break;
     }

@@ -20,9 +20,9 @@ struct Console;
 // The console's two operations that can fail.
 enum class ConsoleOperation { Write, TypedRead };
 
-// What the console calls when one of its operations fails, with the code of the failure.
+// What the console calls when one of its operations fails, with the failed call's result.
 // It must end the process: the program that runs the console decides how it is told.
-using ConsoleFailureHandler = void (*)(Console& console, ErrorCode error,
+using ConsoleFailureHandler = void (*)(Console& console, const IoResult& failure,
                                        ConsoleOperation operation);
 
 // On a terminal the screen is handed what the console holds at most this long after a
@@ -93,8 +93,8 @@ inline void WriteReturn(Console& console) {
 }
 
 // Writes everything gathered so far and empties the buffer, whatever happens; returns
-// the code of a failed write. For the stops, which must not stop again.
-[[nodiscard]] ErrorCode WritePendingOutput(Console& console);
+// the write's result. For the stops, which must not stop again.
+[[nodiscard]] IoResult WritePendingOutput(Console& console);
 
 // Waits for the next typed line and returns its first `max_length` characters (at most
 // 255); the rest of the line and its end (LF, and one CR before it) are dropped. The

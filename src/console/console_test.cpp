@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "console/console_on_fake.h"
 #include "platform/fake_platform.h"
 
 namespace asc2grp {
@@ -12,17 +13,12 @@ namespace {
 
 // Says on standard error which operation failed and exits with the code, as a program's
 // own handler would end the process.
-[[noreturn]] void TellFailure(Console& console, ErrorCode code, ConsoleOperation operation) {
+[[noreturn]] void TellFailure(Console& console, const IoResult& failure,
+                              ConsoleOperation operation) {
   std::string_view told = operation == ConsoleOperation::Write ? "write failed" : "read failed";
   (void)console.platform.Write(StandardError, {told.data(), told.size()});
-  console.platform.Exit(code);
+  console.platform.Exit(failure.error);
 }
-
-struct ConsoleOnFake {
-  explicit ConsoleOnFake(FakePlatform& fake) : console(StartConsole(fake, typed, TellFailure)) {}
-  InputBuffer typed;
-  Console console;
-};
 
 TEST(WriteNumber, RightAlignsInTheFieldOrWritesTheDigitsAlone) {
   struct Case {
@@ -39,7 +35,7 @@ TEST(WriteNumber, RightAlignsInTheFieldOrWritesTheDigitsAlone) {
                  {0, 0, "0"},
                  {-5, 4, "  -5"}}) {
     FakePlatform fake;
-    ConsoleOnFake on(fake);
+    ConsoleOnFake on(fake, TellFailure);
     WriteNumber(on.console, c.value, c.width);
     FlushConsole(on.console);
     EXPECT_EQ(fake.standard_output, c.shown) << c.value << " in " << c.width;
@@ -66,7 +62,7 @@ TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
     FakePlatform fake;
     fake.input_is_terminal = true;
     fake.standard_input = std::string(c.typed);
-    ConsoleOnFake on(fake);
+    ConsoleOnFake on(fake, TellFailure);
     EXPECT_EQ(ReadTypedField(on.console, c.max_length).View(), c.field) << c.typed;
     InputBuffer& typed = on.console.typed;
     EXPECT_EQ(std::string_view(typed.bytes.data() + typed.next, typed.end - typed.next), c.rest)
@@ -78,7 +74,7 @@ TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
 TEST(ReadTypedField, EchoesTheWholeLineWhenInputIsNotATerminal) {
   FakePlatform fake;
   fake.standard_input = "a-very-long-file-name.txt\r\nrest";
-  ConsoleOnFake on(fake);
+  ConsoleOnFake on(fake, TellFailure);
   WriteText(on.console, "prompt: ");
   EXPECT_EQ(ReadTypedField(on.console, 12).View(), "a-very-long-");
   FlushConsole(on.console);
@@ -91,7 +87,7 @@ TEST(ReadTypedField, SeesALineEndSplitAcrossReads) {
   FakePlatform fake;
   fake.read_limit = 1;
   fake.standard_input = "a\rb\r\nnext\n";
-  ConsoleOnFake on(fake);
+  ConsoleOnFake on(fake, TellFailure);
   EXPECT_EQ(ReadTypedField(on.console, 12).View(), "a\rb");
   EXPECT_EQ(ReadTypedField(on.console, 12).View(), "next");
   FlushConsole(on.console);
@@ -100,7 +96,7 @@ TEST(ReadTypedField, SeesALineEndSplitAcrossReads) {
 
 TEST(ReadTypedField, AfterTheEndOfInputEveryAnswerIsEmpty) {
   FakePlatform fake;
-  ConsoleOnFake on(fake);
+  ConsoleOnFake on(fake, TellFailure);
   EXPECT_EQ(ReadTypedField(on.console, 12).View(), "");
   EXPECT_EQ(ReadTypedField(on.console, 5).View(), "");
   FlushConsole(on.console);
@@ -127,7 +123,7 @@ TEST(ReadTypedField, AFailedReadGoesToTheFailureHandlerAfterThePrompt) {
 TEST(Console, OnATerminalStepsGoOutInFramesAndBeforeAWait) {
   FakePlatform fake;
   fake.output_is_terminal = true;
-  ConsoleOnFake on(fake);
+  ConsoleOnFake on(fake, TellFailure);
   WriteText(on.console, "Reading for AB0");
   WriteLineEnd(on.console);
   WriteNumber(on.console, 7, 2);
@@ -150,7 +146,7 @@ TEST(Console, OnATerminalAWriteEachFrameNotEachStep) {
   FakePlatform fake;
   fake.output_is_terminal = true;
   fake.clock_step_milliseconds = 1;  // every reading of the clock finds it a millisecond on
-  ConsoleOnFake on(fake);
+  ConsoleOnFake on(fake, TellFailure);
   std::string expected;
   for (int i = 1; i <= 2000; ++i) {
     WriteNumber(on.console, i % 100, 2);
@@ -167,7 +163,7 @@ TEST(Console, OnATerminalAWriteEachFrameNotEachStep) {
 TEST(Console, ElsewhereNothingWaitsForAFrameOrAWait) {
   FakePlatform fake;
   fake.clock_step_milliseconds = 1000;
-  ConsoleOnFake on(fake);
+  ConsoleOnFake on(fake, TellFailure);
   WriteText(on.console, "line");
   WriteLineEnd(on.console);
   FlushBeforeWaiting(on.console);
@@ -176,7 +172,7 @@ TEST(Console, ElsewhereNothingWaitsForAFrameOrAWait) {
 
 TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {
   FakePlatform fake;
-  ConsoleOnFake on(fake);
+  ConsoleOnFake on(fake, TellFailure);
   std::string expected;
   for (int i = 1; i <= 5000; ++i) {
     WriteNumber(on.console, i % 100, 2);

@@ -29,8 +29,8 @@ bool HasNextByte(AsciiInputReader& reader) {
   if (reader.limit < input.end) return false;  // a Ctrl-Z
   // The list may come slowly: what the screen should show goes out before the wait.
   if (reader.may_wait && !input.exhausted) FlushBeforeWaiting(reader.console);
-  if (ErrorCode error = RefillInput(reader.console.platform, input); error != 0) {
-    RuntimeStop(reader.console, error, AsciiInputReadSite);
+  if (IoResult read = RefillInput(reader.console.platform, input); read.error != 0) {
+    RuntimeStop(reader.console, read.error, AsciiInputReadSite);
   }
   FindCtrlZ(reader);
   return input.next < reader.limit;

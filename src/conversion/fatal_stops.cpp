@@ -87,8 +87,8 @@ void RuntimeStop(Console& console, ErrorCode failure, StopSite site) {
   console.platform.Exit(code);
 }
 
-void StopOnConsoleFailure(Console& console, ErrorCode code, ConsoleOperation operation) {
-  RuntimeStop(console, code,
+void StopOnConsoleFailure(Console& console, const IoResult& failure, ConsoleOperation operation) {
+  RuntimeStop(console, failure.error,
               operation == ConsoleOperation::TypedRead ? TypedReadSite : ConsoleWriteSite);
 }
 

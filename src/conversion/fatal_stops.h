@@ -47,7 +47,7 @@ constexpr StopSite TypedReadSite{4, 2};
 
 // The run's console failure handler: a failed console write or typed read is the runtime
 // stop at that operation's site.
-[[noreturn]] void StopOnConsoleFailure(Console& console, ErrorCode code,
+[[noreturn]] void StopOnConsoleFailure(Console& console, const IoResult& failure,
                                        ConsoleOperation operation);
 
 }  // namespace asc2grp

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "groupfile/group_file_bytes.h"
 #include "platform/fake_platform.h"
 #include "text/text_helpers.h"
 
@@ -20,13 +21,6 @@ GroupEntry MakeEntry(std::string_view column1, std::string_view column3,
                     .Column2 = BoundedText<27>(column2),
                     .Column3 = BoundedText<27>(column3),
                     .Column4 = BoundedText<8>(column4)};
-}
-
-// The 91 bytes of an entry from its four fields, each given at its full width.
-std::string EntryBytes(std::string_view field1, std::string_view field2, std::string_view field3,
-                       std::string_view field4) {
-  return std::string(field1) + '\0' + std::string(field2) + '\0' + std::string(field3) + '\0' +
-         std::string(field4) + '\0' + "J\0\0\0\0"s;
 }
 
 const std::string Blanks8(8, ' ');
@@ -115,15 +109,11 @@ TEST(LayOutGroupEntry, AgreesWithTrimmingAndPaddingEachColumn) {
   for (std::string_view first : columns) {
     for (std::string_view other : columns) {
       GroupEntry entry = MakeEntry(first, other, other, other);
-      std::string expected;
-      expected += PadBlanks(TrimBlanks(entry.Column1), Column1Width).View();
-      expected += '\0';
-      expected += PadBlanks(TrimBlanks(entry.Column2), Column2Width).View();
-      expected += '\0';
-      expected += PadBlanks(TrimBlanks(entry.Column3), Column3Width).View();
-      expected += '\0';
-      expected += PadBlanks(TrimBlanks(entry.Column4), Column4Width).View();
-      expected += "\0J\0\0\0\0"s;
+      const std::string expected =
+          EntryBytes(PadBlanks(TrimBlanks(entry.Column1), Column1Width).View(),
+                     PadBlanks(TrimBlanks(entry.Column2), Column2Width).View(),
+                     PadBlanks(TrimBlanks(entry.Column3), Column3Width).View(),
+                     PadBlanks(TrimBlanks(entry.Column4), Column4Width).View());
       std::array<char, GroupEntrySize> laid;
       LayOutGroupEntry(entry, laid);
       EXPECT_EQ(std::string(laid.data(), laid.size()), expected)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "groupfile/group_file_bytes.h"
+
 namespace asc2grp {
 namespace {
 
@@ -11,13 +13,11 @@ using namespace std::string_literals;
 
 // An entry as the converter writes it, from its first and third column.
 std::string Entry(std::string_view column1, std::string_view column3) {
-  return std::string(column1) + std::string(20 - column1.size(), ' ') + '\0' +
-         std::string(27, ' ') + '\0' + std::string(column3) +
-         std::string(27 - column3.size(), ' ') + '\0' + std::string(8, ' ') + '\0' + "J\0\0\0\0"s;
+  return ListEntryBytes(column1, column3);
 }
 
 std::string GroupFile(std::size_t count, const std::string& entries) {
-  return std::string{static_cast<char>(count), '\0'} + entries;
+  return GroupFileBytes(count, entries);
 }
 
 GroupFileCheck Check(const std::string& file) { return CheckGroupFile(file); }

@@ -40,20 +40,21 @@ enum class Form { Table, Raw, Json, List };
 // The viewer speaks to the host's users: a failure of its own output is said in the host's
 // words, and is an exit status of 1 like any file it could not show. A reader that has
 // gone wanted no more, as `| head` does: that ends the viewer without a word.
-[[noreturn]] void CannotWriteStandardOutput(Platform& platform) {
-  if (platform.LastFailureIsBrokenPipe()) platform.Exit(1);
-  WriteToStandardError(
-      platform, {"grpview: cannot write standard output: ", platform.LastFailureReason(), "\n"});
+[[noreturn]] void CannotWriteStandardOutput(Platform& platform, const IoResult& failure) {
+  if (platform.IsBrokenPipe(failure.host_error)) platform.Exit(1);
+  FailureWords reason = platform.DescribeFailure(failure.host_error);
+  WriteToStandardError(platform, {"grpview: cannot write standard output: ", reason.View(), "\n"});
   platform.Exit(1);
 }
 
-[[noreturn]] void StopOnOutputFailure(Console& out, ErrorCode, ConsoleOperation) {
-  CannotWriteStandardOutput(out.platform);
+[[noreturn]] void StopOnOutputFailure(Console& out, const IoResult& failure, ConsoleOperation) {
+  CannotWriteStandardOutput(out.platform, failure);
 }
 
 [[noreturn]] void PrintText(Platform& platform, std::string_view text) {
-  if (platform.Write(StandardOutput, {text.data(), text.size()}).error != 0) {
-    CannotWriteStandardOutput(platform);
+  if (IoResult written = platform.Write(StandardOutput, {text.data(), text.size()});
+      written.error != 0) {
+    CannotWriteStandardOutput(platform, written);
   }
   platform.Exit(0);
 }
@@ -88,14 +89,14 @@ void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
   OpenResult opened = standard_input ? OpenResult{StandardInput, 0} : platform.OpenForReading(name);
   file.error = opened.error;
   if (opened.error != 0) {
-    file.reason.Assign(platform.LastFailureReason());
+    file.reason.Assign(platform.DescribeFailure(opened.host_error).View());
     return;
   }
   while (file.kept < file.bytes.size()) {
     IoResult read = platform.Read(opened.file, std::span(file.bytes).subspan(file.kept));
     if (read.error != 0) {
       file.error = read.error;
-      file.reason.Assign(platform.LastFailureReason());
+      file.reason.Assign(platform.DescribeFailure(read.host_error).View());
     }
     if (read.error != 0 || read.count == 0) break;
     file.kept += read.count;

@@ -43,14 +43,29 @@ void FakePlatform::ShortWriteOn(std::string_view target, std::size_t nth, std::s
   short_write_length_ = stored;
 }
 
-ErrorCode FakePlatform::Failed(int error_number, IoDirection direction) {
-  last_failure_ = error_number;
-  return DosErrorFromErrno(error_number, direction);
+namespace {
+
+// The fake's faults are POSIX error numbers, mapped as the POSIX platform maps them.
+IoResult FailedIo(std::size_t count, int error_number, IoDirection direction) {
+  auto host_error = static_cast<HostError>(error_number);
+  return {count, DosErrorFromErrno(host_error, direction), host_error};
 }
 
-std::string_view FakePlatform::LastFailureReason() const { return std::strerror(last_failure_); }
+OpenResult FailedOpen(int error_number, IoDirection direction) {
+  auto host_error = static_cast<HostError>(error_number);
+  return {
+      .file = NoFile, .error = DosErrorFromErrno(host_error, direction), .host_error = host_error};
+}
 
-bool FakePlatform::LastFailureIsBrokenPipe() const { return last_failure_ == EPIPE; }
+}  // namespace
+
+FailureWords FakePlatform::DescribeFailure(HostError host_error) const {
+  return PosixFailureWords(host_error);
+}
+
+bool FakePlatform::IsBrokenPipe(HostError host_error) const {
+  return IsPosixBrokenPipe(host_error);
+}
 
 bool FakePlatform::IsFailingCall(FakeOperation operation, std::string_view target) {
   call_log.push_back({operation, std::string(target), standard_output.size()});
@@ -80,7 +95,7 @@ std::string FakePlatform::FileNamed(std::string_view name) const {
 
 OpenResult FakePlatform::OpenForReading(std::string_view name) {
   if (IsFailingCall(FakeOperation::Open, name) && !short_write_) {
-    return {NoFile, Failed(failing_error_, IoDirection::Reading)};
+    return FailedOpen(failing_error_, IoDirection::Reading);
   }
   std::string key = FileNamed(name);
   int refused = 0;
@@ -91,7 +106,7 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
   } else if (!files.contains(key)) {
     refused = ENOENT;
   }
-  if (refused != 0) return {NoFile, Failed(refused, IoDirection::Reading)};
+  if (refused != 0) return FailedOpen(refused, IoDirection::Reading);
   FileHandle file{next_handle_++};
   open_files_[file] = OpenFile{.name = key};
   return {file, 0};
@@ -99,13 +114,13 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
 
 OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep) {
   if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
-    return {NoFile, Failed(failing_error_, IoDirection::Writing)};
+    return FailedOpen(failing_error_, IoDirection::Writing);
   }
   std::string key = FileNamed(name);
   if (name.find('\0') != std::string_view::npos) {
-    return {NoFile, Failed(ENOENT, IoDirection::Writing)};
+    return FailedOpen(ENOENT, IoDirection::Writing);
   }
-  if (folders.contains(key)) return {NoFile, Failed(EISDIR, IoDirection::Writing)};
+  if (folders.contains(key)) return FailedOpen(EISDIR, IoDirection::Writing);
   if (auto kept = open_files_.find(keep); kept != open_files_.end() && kept->second.name == key) {
     return {.file = NoFile, .error = 0, .is_kept_file = true};
   }
@@ -117,7 +132,7 @@ OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep)
 
 IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
   if (IsFailingCall(FakeOperation::Read, TargetName(file)) && !short_write_) {
-    return {0, Failed(failing_error_, IoDirection::Reading)};
+    return FailedIo(0, failing_error_, IoDirection::Reading);
   }
   const std::string* source = nullptr;
   std::size_t* position = nullptr;
@@ -128,7 +143,7 @@ IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
     source = &files[open->second.name];
     position = &open->second.position;
   } else {
-    return {0, Failed(EBADF, IoDirection::Reading)};
+    return FailedIo(0, EBADF, IoDirection::Reading);
   }
   std::size_t count = std::min({into.size(), read_limit, source->size() - *position});
   std::copy_n(source->data() + *position, count, into.data());
@@ -138,7 +153,7 @@ IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {
 
 IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
   bool failing = IsFailingCall(FakeOperation::Write, TargetName(file));
-  if (failing && !short_write_) return {0, Failed(failing_error_, IoDirection::Writing)};
+  if (failing && !short_write_) return FailedIo(0, failing_error_, IoDirection::Writing);
   std::size_t stored = bytes.size();
   if (failing) {
     stored = std::min(short_write_length_.value_or(bytes.size() / 2),
@@ -153,11 +168,11 @@ IoResult FakePlatform::Write(FileHandle file, std::span<const char> bytes) {
              open != open_files_.end() && open->second.writable) {
     target = &files[open->second.name];
   } else {
-    return {0, Failed(EBADF, IoDirection::Writing)};
+    return FailedIo(0, EBADF, IoDirection::Writing);
   }
   target->append(bytes.data(), stored);
   if (stored < bytes.size()) {
-    return {stored, Failed(failing_error_ != 0 ? failing_error_ : ENOSPC, IoDirection::Writing)};
+    return FailedIo(stored, failing_error_ != 0 ? failing_error_ : ENOSPC, IoDirection::Writing);
   }
   return {stored, 0};
 }
@@ -169,9 +184,9 @@ ErrorCode FakePlatform::Close(FileHandle file) {
                               : IoDirection::Writing;
   if (IsFailingCall(FakeOperation::Close, TargetName(file)) && !short_write_) {
     open_files_.erase(file);
-    return Failed(failing_error_, direction);
+    return DosErrorFromErrno(static_cast<HostError>(failing_error_), direction);
   }
-  if (open_files_.erase(file) == 0) return Failed(EBADF, IoDirection::Writing);
+  if (open_files_.erase(file) == 0) return DosErrorFromErrno(EBADF, IoDirection::Writing);
   return 0;
 }
 

@@ -84,8 +84,8 @@ class FakePlatform final : public Platform {
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
-  [[nodiscard]] std::string_view LastFailureReason() const override;
-  [[nodiscard]] bool LastFailureIsBrokenPipe() const override;
+  [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
+  [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;
 
  protected:
   void EndProcess(int status) override;
@@ -102,13 +102,10 @@ class FakePlatform final : public Platform {
   std::string TargetName(FileHandle file) const;
   // The name of the file that `name` leads to.
   std::string FileNamed(std::string_view name) const;
-  // Remembers the host error of a failed call and returns its DOS code.
-  ErrorCode Failed(int error_number, IoDirection direction);
 
   FakeOperation failing_operation_ = FakeOperation::Any;
   std::optional<std::string> failing_target_;      // only calls on this file count
   std::optional<std::size_t> short_write_length_;  // else half of the bytes
-  int last_failure_ = 0;
   std::size_t calls_of_failing_kind_ = 0;
   std::size_t failing_call_ = 0;
   int failing_error_ = 0;

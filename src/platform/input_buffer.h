@@ -24,7 +24,8 @@ struct InputBuffer {
 };
 
 // Reads the next block into `input` once every byte read so far is consumed; at the
-// end of the file sets `exhausted` instead. Returns the code of a failed read, else 0.
-[[nodiscard]] ErrorCode RefillInput(Platform& platform, InputBuffer& input);
+// end of the file sets `exhausted` instead. Returns the read's result: its `error` is 0
+// unless it failed.
+[[nodiscard]] IoResult RefillInput(Platform& platform, InputBuffer& input);
 
 }  // namespace asc2grp

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "text/bounded_text.h"
+
 namespace asc2grp {
 
 // The outcome of an operation: 0 for success, 1 to 20 for a DOS error number, 101 for a
@@ -13,6 +15,14 @@ namespace asc2grp {
 // host's own number of a failure that has no DOS name (123 for a name it refuses). The
 // program's own codes run from 1099 on.
 using ErrorCode = std::int16_t;
+
+// The host's own number for why a call failed: errno on POSIX, the Win32 code on Windows;
+// 0 when the call did not fail. It travels with the failure, so that the host's words
+// for it are those of that very call.
+using HostError = std::uint32_t;
+
+// The host's words for a failure, as its own tools say them.
+using FailureWords = BoundedText<255>;
 
 // An open file as the platform knows it; what stands behind it is the platform's own.
 enum class FileHandle : std::intptr_t {};
@@ -29,6 +39,7 @@ enum class IoDirection { Reading, Writing };
 struct OpenResult {
   FileHandle file = NoFile;
   ErrorCode error = 0;
+  HostError host_error = 0;
   // CreateTruncated found that the file of the name is the very file it was to keep:
   // nothing was opened or changed, and `error` is 0.
   bool is_kept_file = false;
@@ -47,6 +58,7 @@ struct FileNameRules {
 struct IoResult {
   std::size_t count = 0;  // bytes read, or bytes stored before a failure
   ErrorCode error = 0;
+  HostError host_error = 0;
 };
 
 // All file and console bytes pass through here, so a test can make any call fail.
@@ -77,12 +89,12 @@ class Platform {
   [[nodiscard]] virtual const FileNameRules& NameRules() const = 0;
   // A clock that only goes forward, in milliseconds from an arbitrary start.
   virtual std::int64_t MonotonicMilliseconds() = 0;
-  // The host's own words for why the most recent failed call failed ("No such file or
-  // directory"), for tools that speak to the host's users rather than in DOS codes.
-  [[nodiscard]] virtual std::string_view LastFailureReason() const = 0;
-  // True when the most recent failed call was a write to a pipe whose reader has gone,
-  // which a tool whose output is cut short on purpose (| head) ends on without a word.
-  [[nodiscard]] virtual bool LastFailureIsBrokenPipe() const = 0;
+  // The host's own words for a failure a call returned ("No such file or directory"), for
+  // tools that speak to the host's users rather than in DOS codes.
+  [[nodiscard]] virtual FailureWords DescribeFailure(HostError host_error) const = 0;
+  // True when a write failed because the reader of its pipe has gone, which a tool whose
+  // output is cut short on purpose (| head) ends on without a word.
+  [[nodiscard]] virtual bool IsBrokenPipe(HostError host_error) const = 0;
   // Ends the process at once with `status`; nothing is flushed or closed on the way.
   [[noreturn]] void Exit(int status) {
     EndProcess(status);

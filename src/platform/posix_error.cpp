@@ -1,6 +1,7 @@
 #include "platform/posix_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace asc2grp {
 namespace {
@@ -10,8 +11,8 @@ constexpr ErrorCode DiskFull = 101;
 
 }  // namespace
 
-ErrorCode DosErrorFromErrno(int error_number, IoDirection direction) {
-  switch (error_number) {
+ErrorCode DosErrorFromErrno(HostError error_number, IoDirection direction) {
+  switch (static_cast<int>(error_number)) {
     case 0:
       return 0;
     case ENOENT:
@@ -51,5 +52,11 @@ ErrorCode DosErrorFromErrno(int error_number, IoDirection direction) {
       return 162;  // general failure
   }
 }
+
+FailureWords PosixFailureWords(HostError error_number) {
+  return FailureWords(std::strerror(static_cast<int>(error_number)));
+}
+
+bool IsPosixBrokenPipe(HostError error_number) { return error_number == EPIPE; }
 
 }  // namespace asc2grp

@@ -9,7 +9,7 @@ namespace {
 
 TEST(DosErrorFromErrno, MapsHostErrorsToDosCodes) {
   struct Case {
-    int error_number;
+    HostError error_number;
     ErrorCode reading, writing;
   };
   for (Case c : {Case{0, 0, 0},     {ENOENT, 2, 2},     {ENOTDIR, 3, 3},   {ENAMETOOLONG, 3, 3},

@@ -13,36 +13,35 @@
 #include <ctime>
 
 #include "platform/file_name_rules.h"
+#include "platform/host_calls.h"
 #include "platform/posix_error.h"
 
 namespace asc2grp {
 namespace {
 
 FileHandle HandleOf(int descriptor, IoDirection direction) {
-  return FileHandle{static_cast<std::intptr_t>(descriptor) << 1 |
-                    (direction == IoDirection::Writing ? 1 : 0)};
+  return TaggedHandle(descriptor, direction);
 }
 
 int DescriptorOf(FileHandle file) {
-  auto value = static_cast<std::intptr_t>(file);
-  // The standard streams' handles are -1, -2 and -3 for descriptors 0, 1 and 2; no file is
-  // no descriptor, on which every call fails with EBADF.
+  // The standard streams are descriptors 0, 1 and 2; no file is no descriptor, on which
+  // every call fails with EBADF.
+  if (file == StandardInput) return STDIN_FILENO;
+  if (file == StandardOutput) return STDOUT_FILENO;
+  if (file == StandardError) return STDERR_FILENO;
   if (file == NoFile) return -1;
-  return static_cast<int>(value < 0 ? -value - 1 : value >> 1);
+  return static_cast<int>(HostHandleOf(file));
 }
 
-IoDirection DirectionOf(FileHandle file) {
-  if (file == StandardInput) return IoDirection::Reading;
-  if (file == StandardOutput || file == StandardError) return IoDirection::Writing;
-  return (static_cast<std::intptr_t>(file) & 1) != 0 ? IoDirection::Writing : IoDirection::Reading;
-}
+// errno, as the host error a result carries.
+HostError LastHostError() { return static_cast<HostError>(errno); }
 
 // Room for any name the program builds or is given; a longer one cannot be a path.
 using PathBuffer = std::array<char, 4096>;
 
 // Copies `name` with its terminating NUL. Returns the host error that a name which
 // cannot reach the file system gets: ENOENT for an embedded NUL, ENAMETOOLONG.
-int ToPath(std::string_view name, PathBuffer& path) {
+HostError ToPath(std::string_view name, PathBuffer& path) {
   if (name.find('\0') != std::string_view::npos) return ENOENT;
   if (name.size() >= path.size()) return ENAMETOOLONG;
   std::copy(name.begin(), name.end(), path.begin());
@@ -52,16 +51,16 @@ int ToPath(std::string_view name, PathBuffer& path) {
 
 struct HostOpen {
   int file = -1;
-  int error_number = 0;
+  HostError error_number = 0;
 };
 
 HostOpen OpenPath(std::string_view name, int flags) {
   PathBuffer path;
-  if (int refused = ToPath(name, path); refused != 0) return {-1, refused};
+  if (HostError refused = ToPath(name, path); refused != 0) return {-1, refused};
   for (;;) {
     int file = ::open(path.data(), flags | O_CLOEXEC, 0666);
     if (file >= 0) return {file, 0};
-    if (errno != EINTR) return {-1, errno};
+    if (errno != EINTR) return {-1, LastHostError()};
   }
 }
 
@@ -74,10 +73,10 @@ bool IsFileOf(const struct stat& status, FileHandle file) {
 }
 
 // Empties the open file; returns the host error of a failure.
-int Truncate(int file) {
+HostError Truncate(int file) {
   for (;;) {
     if (::ftruncate(file, 0) == 0) return 0;
-    if (errno != EINTR) return errno;
+    if (errno != EINTR) return LastHostError();
   }
 }
 
@@ -101,23 +100,18 @@ PosixPlatform::PosixPlatform() {
   TakeClosedStandardStreams();
 }
 
-ErrorCode PosixPlatform::Failed(int error_number, IoDirection direction) {
-  last_failure_ = error_number;
-  return DosErrorFromErrno(error_number, direction);
-}
-
 OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   HostOpen opened = OpenPath(name, O_RDONLY);
   if (opened.error_number != 0) {
-    return {NoFile, Failed(opened.error_number, IoDirection::Reading)};
+    return FailedOpen(opened.error_number, IoDirection::Reading, DosErrorFromErrno);
   }
   // open() grants a folder for reading; the list cannot be one.
   struct stat status;
-  int refused = ::fstat(opened.file, &status) != 0 ? errno : 0;
+  HostError refused = ::fstat(opened.file, &status) != 0 ? LastHostError() : 0;
   if (refused == 0 && S_ISDIR(status.st_mode)) refused = EISDIR;
   if (refused != 0) {
     ::close(opened.file);
-    return {NoFile, Failed(refused, IoDirection::Reading)};
+    return FailedOpen(refused, IoDirection::Reading, DosErrorFromErrno);
   }
   return {HandleOf(opened.file, IoDirection::Reading), 0};
 }
@@ -134,7 +128,7 @@ OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep
       opened = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
     } else if (opened.error_number == 0) {
       struct stat status;
-      int refused = ::fstat(opened.file, &status) != 0 ? errno : 0;
+      HostError refused = ::fstat(opened.file, &status) != 0 ? LastHostError() : 0;
       if (refused == 0 && IsFileOf(status, keep)) {
         ::close(opened.file);
         return {.file = NoFile, .error = 0, .is_kept_file = true};
@@ -148,7 +142,7 @@ OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep
     }
   }
   if (opened.error_number != 0) {
-    return {NoFile, Failed(opened.error_number, IoDirection::Writing)};
+    return FailedOpen(opened.error_number, IoDirection::Writing, DosErrorFromErrno);
   }
   return {HandleOf(opened.file, IoDirection::Writing), 0};
 }
@@ -157,28 +151,27 @@ IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {
   for (;;) {
     ssize_t count = ::read(DescriptorOf(file), into.data(), into.size());
     if (count >= 0) return {static_cast<std::size_t>(count), 0};
-    if (errno != EINTR) return {0, Failed(errno, IoDirection::Reading)};
+    if (errno != EINTR)
+      return FailedIo(0, LastHostError(), IoDirection::Reading, DosErrorFromErrno);
   }
 }
 
 IoResult PosixPlatform::Write(FileHandle file, std::span<const char> bytes) {
-  std::size_t stored = 0;
-  while (stored < bytes.size()) {
-    ssize_t count = ::write(DescriptorOf(file), bytes.data() + stored, bytes.size() - stored);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return {stored, Failed(errno, IoDirection::Writing)};
+  const int descriptor = DescriptorOf(file);
+  return WriteAll(bytes, ENOSPC, DosErrorFromErrno, [descriptor](std::span<const char> rest) {
+    for (;;) {
+      ssize_t count = ::write(descriptor, rest.data(), rest.size());
+      if (count >= 0) return HostWrite{static_cast<std::size_t>(count), 0};
+      if (errno != EINTR) return HostWrite{0, LastHostError()};
     }
-    // A device that takes nothing and says nothing is full.
-    if (count == 0) return {stored, Failed(ENOSPC, IoDirection::Writing)};
-    stored += static_cast<std::size_t>(count);
-  }
-  return {stored, 0};
+  });
 }
 
 ErrorCode PosixPlatform::Close(FileHandle file) {
   // On Linux the descriptor is gone even when close() was interrupted: no retry.
-  if (::close(DescriptorOf(file)) != 0 && errno != EINTR) return Failed(errno, DirectionOf(file));
+  if (::close(DescriptorOf(file)) != 0 && errno != EINTR) {
+    return DosErrorFromErrno(LastHostError(), DirectionOf(file));
+  }
   return 0;
 }
 
@@ -197,9 +190,13 @@ std::int64_t PosixPlatform::MonotonicMilliseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-std::string_view PosixPlatform::LastFailureReason() const { return std::strerror(last_failure_); }
+FailureWords PosixPlatform::DescribeFailure(HostError host_error) const {
+  return PosixFailureWords(host_error);
+}
 
-bool PosixPlatform::LastFailureIsBrokenPipe() const { return last_failure_ == EPIPE; }
+bool PosixPlatform::IsBrokenPipe(HostError host_error) const {
+  return IsPosixBrokenPipe(host_error);
+}
 
 void PosixPlatform::EndProcess(int status) { std::_Exit(status); }
 

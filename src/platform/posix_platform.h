@@ -24,17 +24,11 @@ class PosixPlatform final : public Platform {
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
-  [[nodiscard]] std::string_view LastFailureReason() const override;
-  [[nodiscard]] bool LastFailureIsBrokenPipe() const override;
+  [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
+  [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;
 
  protected:
   void EndProcess(int status) override;
-
- private:
-  // Remembers the host error of a failed call and returns its DOS code.
-  ErrorCode Failed(int error_number, IoDirection direction);
-
-  int last_failure_ = 0;
 };
 
 }  // namespace asc2grp

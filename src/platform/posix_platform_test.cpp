@@ -141,15 +141,18 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
   EXPECT_EQ(std::filesystem::file_size(group_file), 0u) << "the group file took fd 2";
 }
 
-TEST_F(PosixPlatformTest, SaysWhyTheLastCallFailedInTheHostsWords) {
-  EXPECT_EQ(platform_.OpenForReading(PathOf("missing.txt")).error, 2);
-  EXPECT_EQ(platform_.LastFailureReason(), "No such file or directory");
+TEST_F(PosixPlatformTest, AFailureCarriesTheHostsOwnWordsForIt) {
+  OpenResult missing = platform_.OpenForReading(PathOf("missing.txt"));
+  EXPECT_EQ(missing.error, 2);
   OpenResult full = platform_.CreateTruncated("/dev/full", NoFile);
   ASSERT_EQ(full.error, 0);
-  EXPECT_EQ(platform_.Write(full.file, std::string_view("x")).error, 101);
-  EXPECT_EQ(platform_.LastFailureReason(), "No space left on device");
-  EXPECT_FALSE(platform_.LastFailureIsBrokenPipe());
+  IoResult written = platform_.Write(full.file, std::string_view("x"));
+  EXPECT_EQ(written.error, 101);
   EXPECT_EQ(platform_.Close(full.file), 0);
+  // Each failure keeps its own words, whatever failed after it.
+  EXPECT_EQ(platform_.DescribeFailure(missing.host_error).View(), "No such file or directory");
+  EXPECT_EQ(platform_.DescribeFailure(written.host_error).View(), "No space left on device");
+  EXPECT_FALSE(platform_.IsBrokenPipe(written.host_error));
 }
 
 TEST_F(PosixPlatformTest, TellsAPipeWhoseReaderHasGone) {
@@ -160,8 +163,9 @@ TEST_F(PosixPlatformTest, TellsAPipeWhoseReaderHasGone) {
   OpenResult writer = platform_.CreateTruncated(pipe, NoFile);
   ASSERT_EQ(writer.error, 0);
   ::close(reader);
-  EXPECT_EQ(platform_.Write(writer.file, std::string_view("x")).error, 160);
-  EXPECT_TRUE(platform_.LastFailureIsBrokenPipe());
+  IoResult written = platform_.Write(writer.file, std::string_view("x"));
+  EXPECT_EQ(written.error, 160);
+  EXPECT_TRUE(platform_.IsBrokenPipe(written.host_error));
   EXPECT_EQ(platform_.Close(writer.file), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/file_name_rules.h"
+#include "platform/host_calls.h"
 #include "platform/windows_error.h"
 #include "text/code_page_437.h"
 
@@ -17,9 +18,7 @@ namespace {
 using WidePath = std::array<wchar_t, 32768>;
 
 FileHandle HandleOf(HANDLE handle, IoDirection direction) {
-  // Win32 handles are multiples of four: the lowest bit is free to say the direction.
-  return FileHandle{reinterpret_cast<std::intptr_t>(handle) |
-                    (direction == IoDirection::Writing ? 1 : 0)};
+  return TaggedHandle(reinterpret_cast<std::intptr_t>(handle), direction);
 }
 
 HANDLE StandardHandle(DWORD which) {
@@ -35,14 +34,11 @@ HANDLE Win32HandleOf(FileHandle file) {
   if (file == StandardOutput) return StandardHandle(STD_OUTPUT_HANDLE);
   if (file == StandardError) return StandardHandle(STD_ERROR_HANDLE);
   if (file == NoFile) return INVALID_HANDLE_VALUE;
-  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file) & ~std::intptr_t{1});
+  return reinterpret_cast<HANDLE>(HostHandleOf(file));
 }
 
-IoDirection DirectionOf(FileHandle file) {
-  if (file == StandardInput) return IoDirection::Reading;
-  if (file == StandardOutput || file == StandardError) return IoDirection::Writing;
-  return (static_cast<std::intptr_t>(file) & 1) != 0 ? IoDirection::Writing : IoDirection::Reading;
-}
+// The Win32 code of the call that just failed, as the host error a result carries.
+HostError LastHostError() { return static_cast<HostError>(::GetLastError()); }
 
 // What CREATE_NEW says of a name that is taken.
 constexpr DWORD ErrorFileExists = 80;
@@ -124,16 +120,11 @@ WindowsPlatform::WindowsPlatform(TextEncoding encoding) : encoding_(encoding) {
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
-ErrorCode WindowsPlatform::Failed(std::uint32_t error, IoDirection direction) {
-  last_failure_ = error;
-  return DosErrorFromWin32(error, direction);
-}
-
 OpenResult WindowsPlatform::Open(std::string_view name, IoDirection direction,
                                  std::uint32_t disposition) {
   WidePath path;
   if (DWORD refused = ToWidePath(name, encoding_, path); refused != ERROR_SUCCESS) {
-    return {NoFile, Failed(refused, direction)};
+    return FailedOpen(refused, direction, DosErrorFromWin32);
   }
   const bool writing = direction == IoDirection::Writing;
   // A folder cannot be opened as a file at all, which is the access denied that the list
@@ -141,7 +132,8 @@ OpenResult WindowsPlatform::Open(std::string_view name, IoDirection direction,
   HANDLE handle = ::CreateFileW(path.data(), writing ? GENERIC_WRITE : GENERIC_READ,
                                 FILE_SHARE_READ | (writing ? 0 : FILE_SHARE_WRITE), nullptr,
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {NoFile, Failed(::GetLastError(), direction)};
+  if (handle == INVALID_HANDLE_VALUE)
+    return FailedOpen(LastHostError(), direction, DosErrorFromWin32);
   return {HandleOf(handle, direction), 0};
 }
 
@@ -152,16 +144,15 @@ OpenResult WindowsPlatform::OpenForReading(std::string_view name) {
 OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle keep) {
   // In a fresh folder the file is new, and a new file cannot be the one to keep: one call.
   OpenResult created = Open(name, IoDirection::Writing, CREATE_NEW);
-  // A failed open has just left its own Win32 code in last_failure_.
   if (created.error == 0 ||
-      (last_failure_ != ErrorFileExists && last_failure_ != ErrorAlreadyExists)) {
+      (created.host_error != ErrorFileExists && created.host_error != ErrorAlreadyExists)) {
     return created;
   }
   // The file is there, under this name or another case of it. It is opened as it is and
   // emptied only once it is known to be another file than the one to keep.
   OpenResult opened = Open(name, IoDirection::Writing, OPEN_EXISTING);
   // A link to a file not made yet: written through, as a POSIX shell's > does.
-  if (opened.error != 0 && last_failure_ == ERROR_FILE_NOT_FOUND) {
+  if (opened.error != 0 && opened.host_error == ERROR_FILE_NOT_FOUND) {
     return Open(name, IoDirection::Writing, CREATE_ALWAYS);
   }
   if (opened.error != 0) return opened;
@@ -172,9 +163,9 @@ OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle ke
   }
   // Only a file on a disk holds bytes to empty; a device or a pipe is written as it is.
   if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
-    ErrorCode error = Failed(::GetLastError(), IoDirection::Writing);
+    OpenResult failed = FailedOpen(LastHostError(), IoDirection::Writing, DosErrorFromWin32);
     ::CloseHandle(handle);
-    return {NoFile, error};
+    return failed;
   }
   return opened;
 }
@@ -186,7 +177,7 @@ IoResult WindowsPlatform::ReadFromConsole(void* console, std::span<char> into) {
   DWORD wanted = static_cast<DWORD>(std::min(into.size(), typed.size()));
   DWORD count = 0;
   if (!::ReadConsoleW(console, typed.data(), wanted, &count, nullptr)) {
-    return {0, Failed(::GetLastError(), IoDirection::Reading)};
+    return FailedIo(0, LastHostError(), IoDirection::Reading, DosErrorFromWin32);
   }
   for (DWORD i = 0; i < count; ++i) {
     int byte = CodePage437OfUnicode(typed[i]);
@@ -206,7 +197,7 @@ IoResult WindowsPlatform::Read(FileHandle file, std::span<char> into) {
     DWORD error = ::GetLastError();
     // A pipe whose writer has gone is at its end, as on POSIX.
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};
-    return {0, Failed(error, IoDirection::Reading)};
+    return FailedIo(0, error, IoDirection::Reading, DosErrorFromWin32);
   }
   return {count, 0};
 }
@@ -245,7 +236,7 @@ IoResult WindowsPlatform::WriteToConsole(void* console, std::span<const char> by
       DWORD count = 0;
       if (!::WriteConsoleW(console, wide.data() + written, static_cast<DWORD>(length - written),
                            &count, nullptr)) {
-        return {done, Failed(::GetLastError(), IoDirection::Writing)};
+        return FailedIo(done, LastHostError(), IoDirection::Writing, DosErrorFromWin32);
       }
       written += count;
     }
@@ -259,22 +250,20 @@ IoResult WindowsPlatform::Write(FileHandle file, std::span<const char> bytes) {
   if ((file == StandardOutput || file == StandardError) && IsConsole(handle)) {
     return WriteToConsole(handle, bytes);
   }
-  std::size_t stored = 0;
-  while (stored < bytes.size()) {
+  return WriteAll(bytes, ERROR_DISK_FULL, DosErrorFromWin32, [handle](std::span<const char> rest) {
     DWORD count = 0;
-    DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - stored, 1u << 30));
-    if (!::WriteFile(handle, bytes.data() + stored, wanted, &count, nullptr)) {
-      return {stored, Failed(::GetLastError(), IoDirection::Writing)};
+    DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1u << 30));
+    if (!::WriteFile(handle, rest.data(), wanted, &count, nullptr)) {
+      return HostWrite{0, LastHostError()};
     }
-    // A device that takes nothing and says nothing is full.
-    if (count == 0) return {stored, Failed(ERROR_DISK_FULL, IoDirection::Writing)};
-    stored += count;
-  }
-  return {stored, 0};
+    return HostWrite{count, 0};
+  });
 }
 
 ErrorCode WindowsPlatform::Close(FileHandle file) {
-  if (!::CloseHandle(Win32HandleOf(file))) return Failed(::GetLastError(), DirectionOf(file));
+  if (!::CloseHandle(Win32HandleOf(file))) {
+    return DosErrorFromWin32(LastHostError(), DirectionOf(file));
+  }
   return 0;
 }
 
@@ -290,27 +279,30 @@ std::int64_t WindowsPlatform::MonotonicMilliseconds() {
   return static_cast<std::int64_t>(::GetTickCount64());
 }
 
-std::string_view WindowsPlatform::LastFailureReason() const {
+FailureWords WindowsPlatform::DescribeFailure(HostError host_error) const {
   // In the system's own language, in UTF-8 as the viewer writes its messages.
   std::array<wchar_t, 256> wide;
+  std::array<char, 512> reason;
   DWORD length =
       ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                       last_failure_, 0, wide.data(), static_cast<DWORD>(wide.size()), nullptr);
+                       host_error, 0, wide.data(), static_cast<DWORD>(wide.size()), nullptr);
   int converted =
       length == 0
           ? 0
-          : ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), reason_.data(),
-                                  static_cast<int>(reason_.size()), nullptr, nullptr);
-  std::string_view text(reason_.data(), converted > 0 ? static_cast<std::size_t>(converted) : 0);
+          : ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), reason.data(),
+                                  static_cast<int>(reason.size()), nullptr, nullptr);
+  std::string_view text(reason.data(), converted > 0 ? static_cast<std::size_t>(converted) : 0);
   // The system's sentence ends in a line end, which the caller's own line brings.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.remove_suffix(1);
   }
-  if (text.empty()) return "unknown error";
-  return text;
+  if (text.empty()) return FailureWords("unknown error");
+  return FailureWords(text);
 }
 
-bool WindowsPlatform::LastFailureIsBrokenPipe() const { return IsBrokenPipeWin32(last_failure_); }
+bool WindowsPlatform::IsBrokenPipe(HostError host_error) const {
+  return IsBrokenPipeWin32(host_error);
+}
 
 void WindowsPlatform::EndProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
 

@@ -30,23 +30,19 @@ class WindowsPlatform final : public Platform {
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
-  [[nodiscard]] std::string_view LastFailureReason() const override;
-  [[nodiscard]] bool LastFailureIsBrokenPipe() const override;
+  [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
+  [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;
 
  protected:
   void EndProcess(int status) override;
 
  private:
-  // Remembers the Win32 error of a failed call and returns its DOS code.
-  ErrorCode Failed(std::uint32_t error, IoDirection direction);
   // Opens `name` with the CreateFileW `disposition`: a file that must or must not be there.
   OpenResult Open(std::string_view name, IoDirection direction, std::uint32_t disposition);
   IoResult WriteToConsole(void* console, std::span<const char> bytes);
   IoResult ReadFromConsole(void* console, std::span<char> into);
 
   TextEncoding encoding_;
-  std::uint32_t last_failure_ = 0;
-  mutable std::array<char, 512> reason_{};  // the words of LastFailureReason
   // A UTF-8 character cut by the end of one write to the console waits here for its rest.
   std::array<char, 4> unfinished_{};
   std::size_t unfinished_length_ = 0;

@@ -101,9 +101,15 @@ TEST_F(WindowsPlatformTest, NamesAreCodePage437TurnedIntoUnicode) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / L"\u00c90.GRP"));
 }
 
-TEST_F(WindowsPlatformTest, SaysWhyTheLastCallFailedInTheSystemsWords) {
-  EXPECT_EQ(platform_.OpenForReading(PathOf("missing.txt")).error, 2);
-  std::string_view reason = platform_.LastFailureReason();
+TEST_F(WindowsPlatformTest, AFailureCarriesTheSystemsOwnWordsForIt) {
+  OpenResult missing = platform_.OpenForReading(PathOf("missing.txt"));
+  EXPECT_EQ(missing.error, 2);
+  OpenResult folder = platform_.OpenForReading(PathOf("sub"));
+  EXPECT_EQ(folder.error, 5);
+  // Each failure keeps its own words, whatever failed after it.
+  FailureWords words = platform_.DescribeFailure(missing.host_error);
+  EXPECT_NE(words.View(), platform_.DescribeFailure(folder.host_error).View());
+  std::string_view reason = words.View();
   EXPECT_NE(reason, "unknown error");
   EXPECT_FALSE(reason.empty());
   EXPECT_NE(reason.back(), '\n');
