@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end cases of grpview, and the round trip through a list and back.
 
-Usage: grpview_end_to_end_test.py PATH-TO-grpview PATH-TO-asc2grp [unittest options]
+Usage: grpview_end_to_end_test.py [--run-with WINE-RUN | --web-runner RUNNER]
+       PATH-TO-grpview PATH-TO-asc2grp [unittest options]
+--run-with runs the Windows .exe files through WINE-RUN; --web-runner runs the page's
+WebAssembly through RUNNER (web/node_runner.mjs).
 """
 
 import json
@@ -19,6 +22,7 @@ GRPVIEW = ""
 ASC2GRP = ""
 # What starts the programs: nothing for the host's own, wine for the Windows .exe files.
 RUN_WITH: List[str] = []
+HOST = "posix"  # or "windows", "web": whose rules the programs follow
 
 
 def entry(column1: bytes, column3: bytes) -> bytes:
@@ -113,7 +117,7 @@ class GroupView(unittest.TestCase):
         self.assertEqual(made.returncode, 0)
         # The Windows build names the file with the character, which the disk here keeps
         # in UTF-8.
-        name = "\u00c90.GRP" if RUN_WITH else os.fsdecode(b"\x900.GRP")
+        name = "\u00c90.GRP" if HOST == "windows" else os.fsdecode(b"\x900.GRP")
         self.assertTrue(os.path.exists(os.path.join(self.folder, name)))
         result = self.run_in_folder("--json", name)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
@@ -265,10 +269,11 @@ class GroupView(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    if sys.argv[1] == "--run-with":
+    if sys.argv[1] in ("--run-with", "--web-runner"):
+        HOST = "windows" if sys.argv[1] == "--run-with" else "web"
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
-    REASONS = WINE_REASONS if RUN_WITH else POSIX_REASONS
+    REASONS = WINE_REASONS if HOST == "windows" else POSIX_REASONS
     GRPVIEW = os.path.abspath(sys.argv.pop(1))
     ASC2GRP = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+// The browser's platform: the program runs in a worker of the page, whose script is the
+// host. The host keeps the folder in memory (the lists the person added, read in slices
+// from the files they chose, and every file a run makes), hands the standard input (the
+// answers) and takes the standard output and error in the frames the console writes.
+// Ending the process hands the exit status to the host, which ends the run and not the
+// page. Under node the same calls reach a runner that keeps a real folder in memory.
+class WebPlatform final : public Platform {
+ public:
+  OpenResult OpenForReading(std::string_view name) override;
+  OpenResult CreateTruncated(std::string_view name) override;
+  IoResult Read(FileHandle file, std::span<char> into) override;
+  IoResult Write(FileHandle file, std::span<const char> bytes) override;
+  ErrorCode Close(FileHandle file) override;
+  bool IsTerminal(FileHandle file) override;
+  bool ReadMayWait(FileHandle file) override;
+  std::int64_t MonotonicMilliseconds() override;
+  [[nodiscard]] std::string_view LastFailureReason() const override;
+
+ protected:
+  void EndProcess(int status) override;
+
+ private:
+  // Remembers the host's failure and returns its DOS code.
+  ErrorCode Failed(int host_error, IoDirection direction);
+
+  int last_failure_ = 0;
+};
+
+}  // namespace asc2grp

@@ -1,0 +1,47 @@
+# The page, build/web/asc2grp.html: asc2grp and grpview compiled unchanged to one
+# WebAssembly module on the browser's platform, and the page's HTML, CSS and scripts
+# around it, all in one file. Included from the top CMakeLists.txt for the web build.
+
+add_library(grpview_core STATIC src/grpview/group_view.cpp src/grpview/grpview.cpp)
+target_link_libraries(grpview_core PUBLIC asc2grp_core)
+target_compile_options(grpview_core PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
+
+add_library(asc2grp_host STATIC src/platform/web_error.cpp src/platform/web_platform.cpp)
+target_include_directories(asc2grp_host PUBLIC src)
+target_link_libraries(asc2grp_host PUBLIC asc2grp_core)
+target_compile_options(asc2grp_host PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
+
+# A module with no script of emscripten's around it: its imports are the host's calls
+# (web/host_imports.js names them) and the command line, so the page's own host is all
+# it needs. The memory grows with what the programs ask of it.
+add_executable(asc2grp_programs src/web_main.cpp)
+set_target_properties(asc2grp_programs PROPERTIES OUTPUT_NAME programs SUFFIX .wasm)
+target_link_libraries(asc2grp_programs PRIVATE grpview_core asc2grp_host asc2grp_core)
+target_compile_options(asc2grp_programs PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
+target_link_options(asc2grp_programs PRIVATE
+  ${ASC2GRP_PROGRAM_OPTIONS} -sSTANDALONE_WASM -sALLOW_MEMORY_GROWTH
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/host_imports.js")
+set_property(TARGET asc2grp_programs APPEND PROPERTY LINK_DEPENDS
+             "${PROJECT_SOURCE_DIR}/web/host_imports.js")
+
+if(ASC2GRP_TESTS)
+  enable_testing()
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_FOUND)
+    message(FATAL_ERROR "Python 3 not found: apt-get install python3, or build the page "
+                        "alone with -DASC2GRP_TESTS=OFF")
+  endif()
+  find_program(ASC2GRP_NODE node)
+  if(NOT ASC2GRP_NODE)
+    message(FATAL_ERROR "node not found: apt-get install nodejs")
+  endif()
+  # The native programs' end-to-end cases, run on the page's WebAssembly under node with
+  # the folder in memory, as the page keeps it.
+  set(web_runner --web-runner ${PROJECT_SOURCE_DIR}/web/node_runner.mjs)
+  add_test(NAME end_to_end
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/end_to_end_test.py
+            ${web_runner} ${PROJECT_BINARY_DIR}/asc2grp)
+  add_test(NAME grpview_end_to_end
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/grpview_end_to_end_test.py
+            ${web_runner} ${PROJECT_BINARY_DIR}/grpview ${PROJECT_BINARY_DIR}/asc2grp)
+endif()
