@@ -24,16 +24,27 @@ target_link_options(asc2grp_programs PRIVATE
 set_property(TARGET asc2grp_programs APPEND PROPERTY LINK_DEPENDS
              "${PROJECT_SOURCE_DIR}/web/host_imports.js")
 
+# The page: one file that needs nothing beside it.
+find_program(ASC2GRP_NODE node)
+if(NOT ASC2GRP_NODE)
+  message(FATAL_ERROR "node not found: apt-get install nodejs")
+endif()
+set(web_page_sources index.html style.css page.js worker.js host.js cp437.js zip.js
+                     build_page.mjs)
+list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
+add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
+  COMMAND "${ASC2GRP_NODE}" "${PROJECT_SOURCE_DIR}/web/build_page.mjs"
+          "$<TARGET_FILE:asc2grp_programs>" "${PROJECT_BINARY_DIR}/asc2grp.html"
+  DEPENDS asc2grp_programs ${web_page_sources}
+  VERBATIM)
+add_custom_target(asc2grp_page ALL DEPENDS "${PROJECT_BINARY_DIR}/asc2grp.html")
+
 if(ASC2GRP_TESTS)
   enable_testing()
   find_package(Python3 COMPONENTS Interpreter)
   if(NOT Python3_FOUND)
     message(FATAL_ERROR "Python 3 not found: apt-get install python3, or build the page "
                         "alone with -DASC2GRP_TESTS=OFF")
-  endif()
-  find_program(ASC2GRP_NODE node)
-  if(NOT ASC2GRP_NODE)
-    message(FATAL_ERROR "node not found: apt-get install nodejs")
   endif()
   # The native programs' end-to-end cases, run on the page's WebAssembly under node with
   # the folder in memory, as the page keeps it.
