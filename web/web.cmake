@@ -55,4 +55,20 @@ if(ASC2GRP_TESTS)
   add_test(NAME grpview_end_to_end
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/grpview_end_to_end_test.py
             ${web_runner} ${PROJECT_BINARY_DIR}/grpview ${PROJECT_BINARY_DIR}/asc2grp)
+
+  # The page as a person uses it, in Debian's chromium and (a smoke run) firefox-esr,
+  # headless, through the npm driver pinned in web/package-lock.json; what it makes is
+  # compared with what the native program of the release build makes of the same list.
+  set(ASC2GRP_NATIVE_BUILD "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
+      "The native build whose asc2grp the browser suites compare the page with")
+  set(web_suite_environment
+      "ASC2GRP_PAGE=${PROJECT_BINARY_DIR}/asc2grp.html"
+      "ASC2GRP_NATIVE=${ASC2GRP_NATIVE_BUILD}/asc2grp"
+      "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
+  add_test(NAME page_chromium
+    COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/page_test.mjs)
+  add_test(NAME page_firefox
+    COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/firefox_test.mjs)
+  set_tests_properties(page_chromium page_firefox PROPERTIES
+    ENVIRONMENT "${web_suite_environment}" TIMEOUT 600)
 endif()
