@@ -14,14 +14,16 @@ const UpperHalf =
 
 const FromUnicode = new Map([...UpperHalf].map((character, i) => [character, 0x80 + i]));
 
+const Characters = Array.from({ length: 256 }, (_, byte) =>
+  byte < 0x80 ? String.fromCharCode(byte) : UpperHalf[byte - 0x80]);
+
 // The characters of code page 437 bytes (a Uint8Array, or a string of one character a byte).
 export function cp437ToText(bytes) {
-  let text = "";
+  const parts = new Array(bytes.length);
   for (let i = 0; i < bytes.length; ++i) {
-    const byte = typeof bytes === "string" ? bytes.charCodeAt(i) : bytes[i];
-    text += byte < 0x80 ? String.fromCharCode(byte) : UpperHalf[byte - 0x80];
+    parts[i] = Characters[typeof bytes === "string" ? bytes.charCodeAt(i) & 0xff : bytes[i]];
   }
-  return text;
+  return parts.join("");
 }
 
 // The code page 437 bytes of `text`; a character the code page lacks becomes "?", as the

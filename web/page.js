@@ -60,40 +60,49 @@ async function programsModule() {
 // ---- The console: the programs' bytes as code page 437 characters, CR back to the start
 // of the line, LF to the next.
 
-const screen = { lines: [""], column: 0, pending: false };
+const screen = { lines: [""], column: 0, pending: false, blocks: [] };
+
+// The console's lines go to the screen in blocks of this many; a block the program has
+// left behind is not written again, and one out of sight is not laid out (the style sheet
+// says so), so a long run's console costs no more to show at its end than at its start.
+const BlockLines = 200;
 
 function clearConsole() {
   screen.lines = [""];
   screen.column = 0;
+  screen.blocks = [];
+  $("console").replaceChildren();
   paintConsole();
 }
 
+// Writes `piece` (no CR, no LF) over the line from the cursor on.
+function overwrite(line, column, piece) {
+  return line.slice(0, column) + piece + line.slice(column + piece.length);
+}
+
 function writeToConsole(bytes) {
-  const text = cp437ToText(bytes);
-  let line = screen.lines[screen.lines.length - 1];
-  let start = 0;
-  const put = (end) => {
-    if (end <= start) return;
-    const piece = text.slice(start, end);
-    line = line.slice(0, screen.column) + piece + line.slice(screen.column + piece.length);
-    screen.column += piece.length;
-  };
-  for (let i = 0; i < text.length; ++i) {
-    const character = text[i];
-    if (character !== "\r" && character !== "\n") continue;
-    put(i);
-    start = i + 1;
-    if (character === "\r") {
-      screen.column = 0;
-    } else {
-      screen.lines[screen.lines.length - 1] = line;
+  const lines = cp437ToText(bytes).split("\n");
+  lines.forEach((text, i) => {
+    if (i > 0) {
       screen.lines.push("");
-      line = "";
       screen.column = 0;
     }
-  }
-  put(text.length);
-  screen.lines[screen.lines.length - 1] = line;
+    const pieces = text.split("\r");
+    let line = overwrite(screen.lines[screen.lines.length - 1], screen.column, pieces[0]);
+    let column = screen.column + pieces[0].length;
+    if (pieces.length > 1) {
+      // After each CR the next piece is written from the line's start: what stays of the
+      // line is the last piece, then what a longer one before it left beyond.
+      let shown = pieces[pieces.length - 1];
+      column = shown.length;
+      for (let k = pieces.length - 2; k >= 1; --k) {
+        if (pieces[k].length > shown.length) shown += pieces[k].slice(shown.length);
+      }
+      line = shown + line.slice(shown.length);
+    }
+    screen.lines[screen.lines.length - 1] = line;
+    screen.column = column;
+  });
   if (!screen.pending) {
     screen.pending = true;
     requestAnimationFrame(paintConsole);
@@ -103,7 +112,22 @@ function writeToConsole(bytes) {
 function paintConsole() {
   screen.pending = false;
   const console = $("console");
-  console.textContent = screen.lines.join("\n");
+  const blocks = Math.max(1, Math.ceil(screen.lines.length / BlockLines));
+  // The blocks before the last one whose lines changed since the last painting are as they
+  // were; a block's text ends in the line end that joins it to the next.
+  let from = Math.max(0, screen.blocks.length - 1);
+  while (screen.blocks.length < blocks) {
+    const block = document.createElement("div");
+    console.append(block);
+    screen.blocks.push(block);
+  }
+  for (; from < blocks; ++from) {
+    const lines = screen.lines.slice(from * BlockLines, (from + 1) * BlockLines);
+    const text = lines.join("\n") + (from < blocks - 1 ? "\n" : "");
+    if (screen.blocks[from].textContent !== text) screen.blocks[from].textContent = text;
+    // A full block is laid out only when in sight; the last one always is.
+    screen.blocks[from].classList.toggle("left-behind", from < blocks - 1);
+  }
   console.scrollTop = console.scrollHeight;
 }
 
@@ -128,32 +152,54 @@ function button(text, label, action) {
   return element;
 }
 
+function folderRow(file) {
+  const shown = cp437ToText(file.name);
+  const row = document.createElement("tr");
+  row.dataset.file = shown;
+  const name = document.createElement("th");
+  name.scope = "row";
+  name.textContent = shown;
+  const actions = document.createElement("td");
+  actions.className = "actions";
+  if (isGroupFile(shown)) {
+    actions.append(button("Open", `Open ${shown} in the viewer`, () => openInViewer(file.name)));
+  } else {
+    actions.append(button("Use", `Use ${shown} as the list`, () => useAsList(shown)));
+  }
+  actions.append(button("Download", `Download ${shown}`, () => download(file.name)));
+  row.append(name, document.createElement("td"), document.createElement("td"), actions);
+  return row;
+}
+
+// The rows of the files shown before are kept, and only their size and entry count
+// written anew: a run over a thousand group files makes the same thousand again.
+const folderRows = new Map();  // name (code page 437 byte string) -> row
+
 function showFolder(listing) {
   shownFiles = listing;
   const body = $("folder").querySelector("tbody");
-  const rows = listing.map((file) => {
-    const shown = cp437ToText(file.name);
-    const row = document.createElement("tr");
-    row.dataset.file = shown;
-    const name = document.createElement("th");
-    name.scope = "row";
-    name.textContent = shown;
-    const size = document.createElement("td");
-    size.textContent = sizeText(file.size);
-    const entries = document.createElement("td");
-    entries.textContent = file.entries === null ? "" : String(file.entries);
-    const actions = document.createElement("td");
-    actions.className = "actions";
-    if (isGroupFile(shown)) {
-      actions.append(button("Open", `Open ${shown} in the viewer`, () => openInViewer(file.name)));
-    } else {
-      actions.append(button("Use", `Use ${shown} as the list`, () => useAsList(shown)));
+  const names = new Set(listing.map((file) => file.name));
+  for (const [name, row] of folderRows) {
+    if (!names.has(name)) {
+      row.remove();
+      folderRows.delete(name);
     }
-    actions.append(button("Download", `Download ${shown}`, () => download(file.name)));
-    row.append(name, size, entries, actions);
+  }
+  let sameOrder = body.rows.length === listing.length;
+  const rows = listing.map((file, i) => {
+    let row = folderRows.get(file.name);
+    if (!row) {
+      row = folderRow(file);
+      folderRows.set(file.name, row);
+    }
+    sameOrder &&= body.rows[i] === row;
+    const size = sizeText(file.size);
+    const entries = file.entries === null ? "" : String(file.entries);
+    if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
+    if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
     return row;
   });
-  body.replaceChildren(...rows);
+  if (!sameOrder) body.replaceChildren(...rows);
   const groups = listing.filter((file) => isGroupFile(cp437ToText(file.name)));
   $("download-zip").disabled = groups.length === 0;
   byId("folder-empty").hidden = listing.length > 0;

@@ -17,13 +17,26 @@ const folder = new Folder();
 let programs = null;
 
 // A file the person chose, read in slices when the program reads it: a list of any size
-// streams, and memory stays flat.
+// streams, and memory stays flat. Each slice read from the file is a mebibyte, from which
+// the program's smaller reads are served: a read of the file costs far more than a copy.
+const SliceSize = 1 << 20;
+
 function chosenFile(file) {
   const reader = new FileReaderSync();
+  let slice = { start: 0, bytes: new Uint8Array(0) };
   return new FolderFile({
     size: file.size,
-    readSlice: (position, length) =>
-      new Uint8Array(reader.readAsArrayBuffer(file.slice(position, position + length))),
+    readSlice(position, length) {
+      const inSlice = position >= slice.start &&
+        position + length <= slice.start + slice.bytes.length;
+      if (!inSlice) {
+        const end = Math.min(file.size, position + Math.max(length, SliceSize));
+        slice = { start: position,
+          bytes: new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end))) };
+      }
+      const from = position - slice.start;
+      return slice.bytes.subarray(from, from + length);
+    },
   });
 }
 
@@ -40,12 +53,22 @@ function listing() {
     }
     rows.push(row);
   }
-  return rows.sort((a, b) => naturalOrder(a.name, b.name));
+  return rows.sort((a, b) => naturalOrder.compare(a.name, b.name));
 }
 
 // AB2.GRP before AB10.GRP, as a person counts.
-function naturalOrder(a, b) {
-  return a.localeCompare(b, "en", { numeric: true });
+const naturalOrder = new Intl.Collator("en", { numeric: true });
+
+// The console asks the time at the end of every step, to know whether a frame is due; a
+// step takes a fraction of a microsecond, a reading of the clock far longer. The clock is
+// read at every 32nd asking: a frame goes out microseconds late, and a run is much quicker.
+function coarseClock() {
+  let asked = 0;
+  let last = performance.now();
+  return () => {
+    if ((++asked & 31) === 0) last = performance.now();
+    return last;
+  };
 }
 
 function run(message) {
@@ -69,7 +92,7 @@ function run(message) {
     // there, so the program shows them as a piped run does.
     isTerminal: (stream) => stream === StandardOutput,
     inputMayWait: false,
-    now: () => performance.now(),
+    now: coarseClock(),
   });
   return status;
 }
