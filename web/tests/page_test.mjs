@@ -4,12 +4,14 @@
 // asc2grp's for the same list and answers. Every test also checks that the page asked
 // for nothing beyond itself and raised no error.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import {
-  addFiles, consoleWhenDone, downloaded, downloadsTo, launchChromium, nativeRun, openPage,
+  addFiles, consoleWhenDone, downloaded, downloadsTo, launchChromium, nativeAsc2grp, nativeRun,
+  openPage,
   pageAlone, runInPage, saveScreenshot, screenOf, servePage, sourceRoot, temporaryFolder,
   testId, unzip, waitForRow,
 } from "./browsers.mjs";
@@ -164,8 +166,10 @@ describe("the page in Chromium", () => {
   });
 
   it("shows a dropped valid and a dropped broken group file in the viewer", async () => {
-    const good = nativeRun({ "phone.txt": fs.readFileSync(phoneList) },
-      answers("phone.txt", "ab")).files["AB0.GRP"];
+    // The sample list with a letter of code page 437's upper half: Ä (0x8E).
+    const accented = Buffer.from(fs.readFileSync(phoneList, "latin1").replace("Anders", "\x8enders"),
+      "latin1");
+    const good = nativeRun({ "phone.txt": accented }, answers("phone.txt", "ab")).files["AB0.GRP"];
     const { page, watch } = await openPage(browser, pageAlone().url);
     // Dropped anywhere on the page, as a person drags them from a file manager.
     await page.evaluate((files) => {
@@ -185,7 +189,18 @@ describe("the page in Chromium", () => {
     const rows = await page.$$eval(`${testId("viewer")} tbody tr`, (all) =>
       all.map((row) => [...row.children].map((cell) => cell.textContent)));
     assert.equal(rows.length, 12);
-    assert.deepEqual(rows[0], ["1", "Anders, Birgit", "", "Harbour Road 12", ""]);
+    assert.deepEqual(rows[0], ["1", "Änders, Birgit", "", "Harbour Road 12", ""]);
+    // Saved as a list in UTF-8, it is what the native grpview --list --utf8 writes.
+    const folder = fs.mkdtempSync(path.join(work, "download-"));
+    await downloadsTo(page, folder);
+    await page.click("#list-utf8");
+    await page.click("#save-list");
+    const list = await downloaded(folder, "GOOD.TXT");
+    fs.writeFileSync(path.join(folder, "GOOD.GRP"), good);
+    const native = spawnSync(path.join(path.dirname(nativeAsc2grp), "grpview"),
+      ["--list", "--utf8", "GOOD.GRP"], { cwd: folder });
+    assert.equal(native.status, 0);
+    assert.ok(list.equals(native.stdout), "the list saved is grpview's");
     await page.click(`tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="invalid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent),
