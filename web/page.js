@@ -277,6 +277,11 @@ async function runConverter(event) {
       writeToConsole(bytes);
     });
   paintConsole();
+  if (answer.failure) {
+    byId("run-status").textContent = `Ended by the browser: ${answer.failure}`;
+    setRunning(false);
+    return;
+  }
   console.dataset.exitStatus = String(answer.status);
   byId("run-status").textContent = `Exit status ${answer.status}`;
   // The program's hint says the list looks like UTF-8: the switch that follows it is offered.
@@ -304,7 +309,8 @@ async function runViewer(args) {
     }
     return all;
   };
-  return { status: answer.status, output: join(output), errors: join(errors) };
+  return { status: answer.status, failure: answer.failure, output: join(output),
+    errors: join(errors) };
 }
 
 function cell(tag, text) {
@@ -317,6 +323,7 @@ async function openInViewer(name) {
   const shown = cp437ToText(name);
   const nameBytes = Uint8Array.from(name, (character) => character.charCodeAt(0));
   const result = await runViewer(["--json", nameBytes]);
+  if (result.failure) return;
   const document_ = JSON.parse(new TextDecoder().decode(result.output));
   const file = document_.files[0];
   viewed = { name, shown };
@@ -347,8 +354,9 @@ async function saveAsList() {
   const utf8 = byId("list-utf8").checked;
   const nameBytes = Uint8Array.from(viewed.name, (character) => character.charCodeAt(0));
   const result = await runViewer(["--list", ...(utf8 ? ["--utf8"] : []), nameBytes]);
-  if (result.status !== 0) {
-    byId("list-refused").textContent = new TextDecoder().decode(result.errors).trim();
+  if (result.failure || result.status !== 0) {
+    byId("list-refused").textContent = result.failure ??
+      new TextDecoder().decode(result.errors).trim();
     return;
   }
   save(result.output, viewed.shown.replace(/\.GRP$/i, "") + ".TXT", "text/plain");

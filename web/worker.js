@@ -110,7 +110,13 @@ self.onmessage = (event) => {
       }
       break;
     case "run":
-      answer.status = run(message);
+      // A program that traps (a fault the browser catches, memory it cannot have) ends
+      // with no exit status: the page is told what the browser said.
+      try {
+        answer.status = run(message);
+      } catch (error) {
+        answer.failure = String(error);
+      }
       break;
     case "read":
       answer.files = message.names.map((name) => {

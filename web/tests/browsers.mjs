@@ -227,8 +227,8 @@ export function nativeRun(files, input, args = []) {
 
 // Lets the page's downloads land in `folder` (Chromium).
 export async function downloadsTo(page, folder) {
-  const session = await page.createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  const devtools = await page.createCDPSession();
+  await devtools.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
 }
 
 export async function downloaded(folder, name, timeout = 30000) {
