@@ -52,7 +52,8 @@ const policy = [
   "worker-src blob:",
   `style-src ${hash(style)}`,
   "connect-src 'none'",
-  "img-src 'none'",
+  // The page's icon is an empty one of its own, so no browser asks a server for one.
+  "img-src data:",
   "form-action 'none'",
   "base-uri 'none'",
 ].join("; ");
