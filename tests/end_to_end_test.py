@@ -29,7 +29,8 @@ import unittest
 from typing import Callable, Dict, List, Optional
 
 BINARY = ""
-# What starts the binary: nothing for the host's own, wine for the Windows .exe.
+# What starts the binary: nothing for the host's own, wine for the Windows .exe, node for
+# the page's WebAssembly.
 RUN_WITH: List[str] = []
 HOST = "posix"  # or "windows", "web": whose rules the binary follows
 READER_GONE = "a pipe whose reader has gone"

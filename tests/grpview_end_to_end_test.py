@@ -20,7 +20,8 @@ from typing import List
 
 GRPVIEW = ""
 ASC2GRP = ""
-# What starts the programs: nothing for the host's own, wine for the Windows .exe files.
+# What starts the programs: nothing for the host's own, wine for the Windows .exe files,
+# node for the page's WebAssembly.
 RUN_WITH: List[str] = []
 HOST = "posix"  # or "windows", "web": whose rules the programs follow
 
