@@ -1,6 +1,7 @@
 #include "platform/web_platform.h"
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/web_error.h"
 
