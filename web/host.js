@@ -75,6 +75,7 @@ export class FolderFile {
   // All of the file's bytes: for a file a run wrote, or one small enough to hold.
   bytes() {
     if (this.source) return this.readAt(0, this.size);
+    if (!this.whole && this.pieces.length === 1) this.whole = this.pieces[0];
     if (!this.whole) {
       this.whole = new Uint8Array(this.size);
       let at = 0;

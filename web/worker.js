@@ -17,9 +17,10 @@ const folder = new Folder();
 let programs = null;
 
 // A file the person chose, read in slices when the program reads it: a list of any size
-// streams, and memory stays flat. Each slice read from the file is a mebibyte, from which
-// the program's smaller reads are served: a read of the file costs far more than a copy.
-const SliceSize = 1 << 20;
+// streams, and memory stays flat. Each slice read from the file is 4 MiB, from which the
+// program's smaller reads are served: each read of the file costs milliseconds however
+// little it reads, a copy from the slice next to nothing.
+const SliceSize = 4 << 20;
 
 function chosenFile(file) {
   const reader = new FileReaderSync();
