@@ -13,6 +13,12 @@ build_packages=(cmake make g++)
 test_packages=(clang libgtest-dev python3 util-linux mount strace valgrind time mandoc tmux
   lintian g++-mingw-w64-x86-64-posix googletest wine64)
 
+# The page: emscripten builds it; its suites run under node and drive Debian's chromium and
+# firefox-esr headless through the npm driver in web/package-lock.json. A node and npm of
+# another origin serve as well, so those two are named only where their commands are missing
+# (see node_packages).
+web_packages=(emscripten chromium firefox-esr)
+
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 # Prints those of the named packages that are not installed, one a line.
@@ -43,4 +49,10 @@ install_missing() {
   "${as_root[@]}" apt-get update
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     "${missing[@]}"
+}
+
+# Debian's nodejs and npm, where this machine has no node or npm command of any origin.
+node_packages() {
+  command -v node >/dev/null || echo nodejs
+  command -v npm >/dev/null || echo npm
 }

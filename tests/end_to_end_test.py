@@ -5,9 +5,12 @@ Each case gives the typed answers (standard input), the folder's contents before
 run, and spells out the bytes expected on standard output and standard error, the exit
 status, and every file left in the folder afterwards.
 
-Usage: end_to_end_test.py [--as-root] PATH-TO-asc2grp [unittest options]
+Usage: end_to_end_test.py [--as-root] [--run-with WINE-RUN | --web-runner RUNNER]
+       PATH-TO-asc2grp [unittest options]
 --as-root runs the cases that need root (they mount a small file system) and no others;
 without root, or where even root may not mount, it exits with SKIPPED (77) and says why.
+--run-with runs the Windows .exe through WINE-RUN; --web-runner runs the page's WebAssembly
+through RUNNER (web/node_runner.mjs), which keeps the folder in memory as the page does.
 """
 
 import atexit
@@ -27,8 +30,10 @@ from typing import Callable, Dict, List, Optional
 from suite_support import built_version, entry, group_file
 
 BINARY = ""
-# What starts the binary: nothing for the host's own, wine for the Windows .exe.
+# What starts the binary: nothing for the host's own, wine for the Windows .exe, node for
+# the page's WebAssembly.
 RUN_WITH: List[str] = []
+HOST = "posix"  # or "windows", "web": whose rules the binary follows
 READER_GONE = "a pipe whose reader has gone"
 REGULAR_FILE = "a regular file"
 FOLDER = object()  # marks a folder in a folder's contents
@@ -1009,7 +1014,18 @@ def only_posix_can_make(case: Case) -> bool:
 
 
 def run_case(test: unittest.TestCase, case: Case) -> None:
-    if RUN_WITH:
+    if HOST == "web":
+        # The page's folder holds files and folders, named by any bytes, and its streams
+        # are the runner's: no FIFO, no link, no file mode, no size limit, and standard
+        # input is the answers alone, never a file of the folder.
+        fifo_or_link = getattr(case.prepare, "__qualname__", "").startswith(
+            ("fifo_fed_with", "symlink", "hard_link"))
+        if ((only_posix_can_make(case) and not case.posix_only) or fifo_or_link
+                or case.stdin_file):
+            test.skipTest("a case of the POSIX host")
+        if case.windows_only:
+            test.skipTest("a rule of the Windows build")
+    elif HOST == "windows":
         if only_posix_can_make(case):
             test.skipTest("a case of the POSIX host")
         case = dataclasses.replace(case, **case.on_windows)
@@ -1201,7 +1217,8 @@ if __name__ == "__main__":
         sys.argv.pop(1)
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    if sys.argv[1] == "--run-with":
+    if sys.argv[1] in ("--run-with", "--web-runner"):
+        HOST = "windows" if sys.argv[1] == "--run-with" else "web"
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
     BINARY = os.path.abspath(sys.argv.pop(1))

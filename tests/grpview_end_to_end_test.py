@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end cases of grpview, and the round trip through a list and back.
 
-Usage: grpview_end_to_end_test.py PATH-TO-grpview PATH-TO-asc2grp [unittest options]
+Usage: grpview_end_to_end_test.py [--run-with WINE-RUN | --web-runner RUNNER]
+       PATH-TO-grpview PATH-TO-asc2grp [unittest options]
+--run-with runs the Windows .exe files through WINE-RUN; --web-runner runs the page's
+WebAssembly through RUNNER (web/node_runner.mjs).
 """
 
 import json
@@ -18,8 +21,10 @@ from suite_support import built_version, entry
 
 GRPVIEW = ""
 ASC2GRP = ""
-# What starts the programs: nothing for the host's own, wine for the Windows .exe files.
+# What starts the programs: nothing for the host's own, wine for the Windows .exe files,
+# node for the page's WebAssembly.
 RUN_WITH: List[str] = []
+HOST = "posix"  # or "windows", "web": whose rules the programs follow
 
 
 THREE = (b"\x03\x00" + entry(b"Anders, Birgit", b"Harbour Road 12")
@@ -107,7 +112,7 @@ class GroupView(unittest.TestCase):
         self.assertEqual(made.returncode, 0)
         # The Windows build names the file with the character, which the disk here keeps
         # in UTF-8.
-        name = "\u00c90.GRP" if RUN_WITH else os.fsdecode(b"\x900.GRP")
+        name = "\u00c90.GRP" if HOST == "windows" else os.fsdecode(b"\x900.GRP")
         self.assertTrue(os.path.exists(os.path.join(self.folder, name)))
         result = self.run_in_folder("--json", name)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
@@ -369,10 +374,10 @@ class GroupView(unittest.TestCase):
         odd[2 + 21] = ord("x")
         for name, shown, in_json, windows_holds_it in cases:
             # To the Windows build a backslash parts the folder from the name.
-            stored = name.replace("\\", "/") if RUN_WITH else name
+            stored = name.replace("\\", "/") if HOST == "windows" else name
             with self.subTest(name=name):
                 result = self.run_in_folder(name)
-                if RUN_WITH and not windows_holds_it:
+                if HOST == "windows" and not windows_holds_it:
                     self.assertEqual((result.returncode, result.stdout, result.stderr),
                                      (1, b"", b"grpview: " + shown + b": Invalid name.\n"))
                     continue
@@ -428,6 +433,8 @@ class GroupView(unittest.TestCase):
     def test_reads_no_more_than_its_verdict_needs(self) -> None:
         """A file longer than any group file is named at its first byte too many, however
         long it is, and one that never ends is no different."""
+        if HOST == "web":
+            self.skipTest("the page's folder holds no device, no hole and no pipe")
         result = self.run_in_folder("/dev/zero")
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (1, b"", b"grpview: /dev/zero: byte 2: bytes follow the last entry the "
@@ -460,10 +467,11 @@ class GroupView(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    if sys.argv[1] == "--run-with":
+    if sys.argv[1] in ("--run-with", "--web-runner"):
+        HOST = "windows" if sys.argv[1] == "--run-with" else "web"
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
-    REASONS = WINE_REASONS if RUN_WITH else POSIX_REASONS
+    REASONS = WINE_REASONS if HOST == "windows" else POSIX_REASONS
     GRPVIEW = os.path.abspath(sys.argv.pop(1))
     ASC2GRP = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace asc2grp {
+
+// The browser's platform: the program runs in a worker of the page, whose script is the
+// host. The host keeps the folder in memory (the lists the person added, read in slices
+// from the files they chose, and every file a run makes), hands the standard input (the
+// answers) and takes the standard output and error in the frames the console writes.
+// Ending the process hands the exit status to the host, which ends the run and not the
+// page. Under node the same calls reach a runner that keeps a real folder in memory.
+// Names follow POSIX's rules: the folder is one as a POSIX system keeps it.
+class WebPlatform final : public Platform {
+ public:
+  OpenResult OpenForReading(std::string_view name) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
+  IoResult Read(FileHandle file, std::span<char> into) override;
+  IoResult Write(FileHandle file, std::span<const char> bytes) override;
+  ErrorCode Close(FileHandle file) override;
+  bool IsTerminal(FileHandle file) override;
+  bool ReadMayWait(FileHandle file) override;
+  [[nodiscard]] const FileNameRules& NameRules() const override;
+  std::int64_t MonotonicMilliseconds() override;
+  [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
+  [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;
+
+ protected:
+  void EndProcess(int status) override;
+};
+
+}  // namespace asc2grp

@@ -1,0 +1,38 @@
+// Code page 437, the characters of the group files and of the names the programs make,
+// as Unicode: the console and the folder show them so, and the answers typed are handed
+// to the program in it, as the DOS console hands them. 0x00-0x7F stand for themselves.
+
+const UpperHalf =
+  "ÇüéâäàåçêëèïîìÄÅ" +  // 80
+  "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ" +  // 90
+  "áíóúñÑªº¿⌐¬½¼¡«»" +  // A0
+  "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" +  // B0
+  "└┴┬├─┼╞╟╚╔╩╦╠═╬╧" +  // C0
+  "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" +  // D0
+  "αßΓπΣσµτΦΘΩδ∞φε∩" +  // E0
+  "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";  // F0
+
+const FromUnicode = new Map([...UpperHalf].map((character, i) => [character, 0x80 + i]));
+
+const Characters = Array.from({ length: 256 }, (_, byte) =>
+  byte < 0x80 ? String.fromCharCode(byte) : UpperHalf[byte - 0x80]);
+
+// The characters of code page 437 bytes (a Uint8Array, or a string of one character a byte).
+export function cp437ToText(bytes) {
+  const parts = new Array(bytes.length);
+  for (let i = 0; i < bytes.length; ++i) {
+    parts[i] = Characters[typeof bytes === "string" ? bytes.charCodeAt(i) & 0xff : bytes[i]];
+  }
+  return parts.join("");
+}
+
+// The code page 437 bytes of `text`; a character the code page lacks becomes "?", as the
+// console of a DOS machine would take it.
+export function textToCp437(text) {
+  const bytes = [];
+  for (const character of text) {
+    const code = character.codePointAt(0);
+    bytes.push(code < 0x80 ? code : FromUnicode.get(character) ?? 0x3f);
+  }
+  return Uint8Array.from(bytes);
+}

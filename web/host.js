@@ -1,0 +1,280 @@
+// The host of the programs' WebAssembly module: the folder they work in, kept in memory,
+// and the calls of the browser's platform (src/platform/web_platform.cpp) on it. Used by
+// the page's worker and by the node runner alike; it touches nothing of either.
+
+// Failures, by the numbers Linux gives them: the platform maps them to DOS codes.
+export const HostError = {
+  NoSuchFile: 2,
+  InputOutput: 5,
+  BadHandle: 9,
+  OutOfMemory: 12,
+  NotAFolder: 20,
+  IsAFolder: 21,
+  NoSpace: 28,
+  BrokenPipe: 32,
+  NameTooLong: 36,
+};
+
+// A name is a byte string: one character for each byte of the name as the program has it
+// (code page 437), so any name the program can make has a key.
+export function bytesToName(bytes) {
+  let name = "";
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    name += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  }
+  return name;
+}
+
+export function nameToBytes(name) {
+  const bytes = new Uint8Array(name.length);
+  for (let i = 0; i < name.length; ++i) bytes[i] = name.charCodeAt(i) & 0xff;
+  return bytes;
+}
+
+// A file of the folder: either the bytes of a list the person chose, read in slices when
+// the program reads them (`source` with its `size`), or the bytes a run wrote, in the
+// pieces it wrote them. Emptying it for a new write drops the source.
+export class FolderFile {
+  constructor(source = null, size = 0) {
+    this.source = source;  // { size, readSlice(position, length) -> Uint8Array }
+    this.pieces = [];
+    this.size = source ? source.size : size;
+    this.whole = null;  // the pieces in one array, once read
+    this.written = false;  // a run created or emptied it
+  }
+
+  static ofBytes(bytes) {
+    const file = new FolderFile();
+    file.pieces.push(bytes);
+    file.size = bytes.length;
+    return file;
+  }
+
+  truncate() {
+    this.source = null;
+    this.pieces = [];
+    this.whole = null;
+    this.size = 0;
+    this.written = true;
+  }
+
+  append(bytes) {
+    this.pieces.push(bytes.slice());
+    this.whole = null;
+    this.size += bytes.length;
+  }
+
+  // The file's bytes from `position`, at most `length` of them.
+  readAt(position, length) {
+    const count = Math.max(0, Math.min(length, this.size - position));
+    if (count === 0) return new Uint8Array(0);
+    if (this.source) return this.source.readSlice(position, count);
+    return this.bytes().subarray(position, position + count);
+  }
+
+  // All of the file's bytes: for a file a run wrote, or one small enough to hold.
+  bytes() {
+    if (this.source) return this.readAt(0, this.size);
+    if (!this.whole && this.pieces.length === 1) this.whole = this.pieces[0];
+    if (!this.whole) {
+      this.whole = new Uint8Array(this.size);
+      let at = 0;
+      for (const piece of this.pieces) {
+        this.whole.set(piece, at);
+        at += piece.length;
+      }
+      this.pieces = [this.whole];
+    }
+    return this.whole;
+  }
+}
+
+// A folder: names (byte strings) to files and folders.
+export class Folder {
+  constructor() {
+    this.entries = new Map();
+  }
+}
+
+const NameMax = 255;
+const PathMax = 4096;
+
+// Finds where `name` leads, as a POSIX system resolves a path below the folder that is the
+// whole world here: "/" and ".." at the top stay at the top. Returns { folder, leaf } for
+// the last part's folder, or { error }.
+function resolve(root, name) {
+  if (name.includes("\0")) return { error: HostError.NoSuchFile };
+  if (name.length >= PathMax) return { error: HostError.NameTooLong };
+  if (name === "") return { error: HostError.NoSuchFile };
+  const parts = name.split("/");
+  const trailingSlash = parts.length > 1 && parts[parts.length - 1] === "";
+  const stack = [root];
+  let leaf = null;
+  for (let i = 0; i < parts.length; ++i) {
+    const part = parts[i];
+    if (part.length > NameMax) return { error: HostError.NameTooLong };
+    const last = i === parts.length - 1 || (trailingSlash && i === parts.length - 2);
+    if (part === "" || part === ".") {
+      if (i === parts.length - 1) break;
+      continue;
+    }
+    if (part === "..") {
+      if (stack.length > 1) stack.pop();
+      if (last) break;
+      continue;
+    }
+    if (last) {
+      leaf = part;
+      break;
+    }
+    const next = stack[stack.length - 1].entries.get(part);
+    if (next === undefined) return { error: HostError.NoSuchFile };
+    if (!(next instanceof Folder)) return { error: HostError.NotAFolder };
+    stack.push(next);
+  }
+  return { folder: stack[stack.length - 1], leaf, trailingSlash };
+}
+
+// Opens `name` in `root` for reading, or creates or empties it for writing. Returns the
+// file, or a HostError.
+export function openInFolder(root, name, forWriting) {
+  const found = resolve(root, name);
+  if (found.error) return found.error;
+  if (found.leaf === null) return HostError.IsAFolder;  // the name ends in a folder
+  const existing = found.folder.entries.get(found.leaf);
+  if (existing instanceof Folder) return HostError.IsAFolder;
+  if (existing && found.trailingSlash) return HostError.NotAFolder;
+  if (!forWriting) return existing ?? HostError.NoSuchFile;
+  if (found.trailingSlash) return HostError.IsAFolder;
+  if (existing) {
+    existing.truncate();
+    return existing;
+  }
+  const created = new FolderFile();
+  created.written = true;
+  found.folder.entries.set(found.leaf, created);
+  return created;
+}
+
+export const StandardInput = -1;
+export const StandardOutput = -2;
+export const StandardError = -3;
+
+class ExitRequest {
+  constructor(status) {
+    this.status = status;
+  }
+}
+
+// Runs one program of the module `wasm` (a WebAssembly.Module) to its end and returns its
+// exit status. `args` are the command line after the program's name; `folder` is the
+// folder it works in; `io` holds the standard streams:
+//   readInput(into: Uint8Array) -> count, or -HostError
+//   write(stream, bytes: Uint8Array) -> count stored, or -HostError (stream is
+//     StandardOutput or StandardError)
+//   isTerminal(stream) -> boolean; inputMayWait -> boolean
+//   now() -> milliseconds
+// A fresh instance serves each run: a run that ends leaves its memory behind.
+export function runProgram(wasm, program, args, folder, io) {
+  let memory = null;
+  const open = new Map();  // the host's numbers of open files -> { file, position, writing }
+  let nextHandle = 0;
+  const encoder = new TextEncoder();
+  const argv = [program, program, ...args].map((arg) =>
+    typeof arg === "string" ? encoder.encode(arg) : arg);
+
+  const view = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
+  const failing = (error) => -error;
+
+  const host = {
+    asc2grp_host_open(pointer, length, forWriting) {
+      const name = bytesToName(view(pointer, length));
+      const file = openInFolder(folder, name, forWriting !== 0);
+      if (typeof file === "number") return failing(file);
+      const handle = nextHandle++;
+      open.set(handle, { file, position: 0, writing: forWriting !== 0 });
+      return handle;
+    },
+    asc2grp_host_names_open_file(pointer, length, handle) {
+      const opened = open.get(handle);
+      if (!opened) return 0;
+      const found = resolve(folder, bytesToName(view(pointer, length)));
+      if (found.error || found.leaf === null) return 0;
+      return found.folder.entries.get(found.leaf) === opened.file ? 1 : 0;
+    },
+    asc2grp_host_read(handle, pointer, size) {
+      if (handle === StandardInput) return io.readInput(view(pointer, size));
+      const opened = open.get(handle);
+      if (!opened || opened.writing) return failing(HostError.BadHandle);
+      let bytes;
+      try {
+        bytes = opened.file.readAt(opened.position, size);
+      } catch (error) {
+        // The chosen file is gone or changed since it was picked.
+        return failing(HostError.InputOutput);
+      }
+      view(pointer, bytes.length).set(bytes);
+      opened.position += bytes.length;
+      return bytes.length;
+    },
+    asc2grp_host_write(handle, pointer, size) {
+      if (handle === StandardOutput || handle === StandardError) {
+        return io.write(handle, view(pointer, size));
+      }
+      const opened = open.get(handle);
+      if (!opened || !opened.writing) return failing(HostError.BadHandle);
+      try {
+        opened.file.append(view(pointer, size));
+      } catch (error) {
+        return failing(HostError.OutOfMemory);
+      }
+      return size;
+    },
+    asc2grp_host_close(handle) {
+      if (!open.delete(handle)) return failing(HostError.BadHandle);
+      return 0;
+    },
+    asc2grp_host_is_terminal(handle) {
+      return io.isTerminal(handle) ? 1 : 0;
+    },
+    asc2grp_host_read_may_wait(handle) {
+      return handle === StandardInput && io.inputMayWait ? 1 : 0;
+    },
+    asc2grp_host_milliseconds() {
+      return io.now();
+    },
+    asc2grp_host_exit(status) {
+      throw new ExitRequest(status);
+    },
+  };
+  const wasi = {
+    args_sizes_get(countPointer, sizePointer) {
+      const sizes = new Uint32Array(memory.buffer);
+      sizes[countPointer >> 2] = argv.length;
+      sizes[sizePointer >> 2] = argv.reduce((sum, arg) => sum + arg.length + 1, 0);
+      return 0;
+    },
+    args_get(argvPointer, bufferPointer) {
+      let at = bufferPointer;
+      argv.forEach((arg, i) => {
+        new DataView(memory.buffer).setUint32(argvPointer + 4 * i, at, true);
+        view(at, arg.length).set(arg);
+        view(at + arg.length, 1)[0] = 0;
+        at += arg.length + 1;
+      });
+      return 0;
+    },
+    proc_exit(status) {
+      throw new ExitRequest(status);
+    },
+  };
+  const instance = new WebAssembly.Instance(wasm, { env: host, wasi_snapshot_preview1: wasi });
+  memory = instance.exports.memory;
+  try {
+    instance.exports._start();
+  } catch (error) {
+    if (error instanceof ExitRequest) return error.status;
+    throw error;
+  }
+  return 0;
+}

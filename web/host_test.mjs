@@ -1,0 +1,73 @@
+// The page's folder as the programs find it: names resolved as a POSIX system resolves
+// them, within a folder that is the whole world, with POSIX's failures.
+import assert from "node:assert/strict";
+import { it } from "node:test";
+
+import { Folder, FolderFile, HostError, openInFolder } from "./host.js";
+
+function folderWith() {
+  const root = new Folder();
+  const sub = new Folder();
+  root.entries.set("list.txt", FolderFile.ofBytes(Uint8Array.from([65, 13, 10])));
+  root.entries.set("sub", sub);
+  sub.entries.set("inner.txt", FolderFile.ofBytes(Uint8Array.from([66])));
+  return { root, sub };
+}
+
+it("opens files where a POSIX system would, and fails where it would", () => {
+  const { root } = folderWith();
+  const found = (name) => {
+    const opened = openInFolder(root, name, false);
+    return typeof opened === "number" ? opened : [...opened.bytes()];
+  };
+  const cases = [
+    ["list.txt", [65, 13, 10]],
+    ["./list.txt", [65, 13, 10]],
+    ["sub/inner.txt", [66]],
+    ["sub//inner.txt", [66]],
+    ["sub/../list.txt", [65, 13, 10]],
+    // The top of the folder is the top of the world: nothing above it, as "/.." is "/".
+    ["../list.txt", [65, 13, 10]],
+    ["/list.txt", [65, 13, 10]],
+    ["missing.txt", HostError.NoSuchFile],
+    ["nodir/x.txt", HostError.NoSuchFile],
+    ["list.txt/x", HostError.NotAFolder],
+    ["list.txt/", HostError.NotAFolder],
+    ["sub", HostError.IsAFolder],
+    [".", HostError.IsAFolder],
+    ["", HostError.NoSuchFile],
+    ["list\0.txt", HostError.NoSuchFile],
+    ["a".repeat(256), HostError.NameTooLong],
+    ["a/".repeat(2048), HostError.NameTooLong],
+  ];
+  for (const [name, expected] of cases) assert.deepEqual(found(name), expected, name);
+});
+
+it("creates and empties files, never a folder", () => {
+  const { root, sub } = folderWith();
+  const made = openInFolder(root, "sub/AB0.GRP", true);
+  made.append(Uint8Array.from([1, 2]));
+  assert.deepEqual([...sub.entries.get("AB0.GRP").bytes()], [1, 2]);
+  assert.equal(made.written, true);
+  // Creating an existing file empties it, in place: a reader of it sees it emptied.
+  const list = root.entries.get("list.txt");
+  assert.equal(openInFolder(root, "list.txt", true), list);
+  assert.equal(list.size, 0);
+  assert.equal(openInFolder(root, "sub", true), HostError.IsAFolder);
+  assert.equal(openInFolder(root, "new/AB0.GRP", true), HostError.NoSuchFile);
+  assert.equal(openInFolder(root, "new/", true), HostError.IsAFolder);
+});
+
+it("reads a chosen file's slices as they are asked for", () => {
+  const asked = [];
+  const file = new FolderFile({
+    size: 10,
+    readSlice(position, length) {
+      asked.push([position, length]);
+      return Uint8Array.from({ length }, (_, i) => position + i);
+    },
+  });
+  assert.deepEqual([...file.readAt(4, 100)], [4, 5, 6, 7, 8, 9]);
+  assert.deepEqual([...file.readAt(10, 5)], []);
+  assert.deepEqual(asked, [[4, 6]]);
+});

@@ -1,0 +1,259 @@
+// What the browser suites share: finding the browsers and the native program, starting a
+// browser headless, opening the page from disk (copied alone into an empty folder) or from
+// a server on 127.0.0.1, watching everything it asks for, and the native program's run
+// that the page's must equal.
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import url from "node:url";
+
+export const sourceRoot = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), "../..");
+export const pageFile = process.env.ASC2GRP_PAGE ?? path.join(sourceRoot, "build/web/asc2grp.html");
+export const nativeAsc2grp = process.env.ASC2GRP_NATIVE ??
+  path.join(sourceRoot, "build/release/asc2grp");
+export const outputFolder = process.env.ASC2GRP_TEST_OUTPUT ??
+  path.join(path.dirname(pageFile), "test-output");
+
+export async function puppeteer() {
+  try {
+    return (await import("puppeteer-core")).default;
+  } catch (error) {
+    throw new Error("puppeteer-core not found: run npm ci in web/ (scripts/test --install does)");
+  }
+}
+
+// A program on PATH, or the one a setting names; a missing one fails, naming its package.
+export function findProgram(setting, names, debianPackage) {
+  if (process.env[setting]) return process.env[setting];
+  for (const folder of (process.env.PATH ?? "").split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(folder, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (error) {
+        // not here
+      }
+    }
+  }
+  throw new Error(`${names[0]} not found: apt-get install ${debianPackage}, or set ${setting}`);
+}
+
+export function requireFile(file, hint) {
+  if (!fs.existsSync(file)) throw new Error(`${file} not found: ${hint}`);
+  return file;
+}
+
+export function temporaryFolder(prefix) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  return folder;
+}
+
+// A browser may still be writing its profile as it goes: the folder goes when it can.
+function removeProfile(profile) {
+  try {
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  } catch (error) {
+    // left in the temporary folder
+  }
+}
+
+const asRoot = process.getuid?.() === 0;
+
+// Debian's chromium, headless, with nothing of its own going to the network. Chromium will
+// not start as root without --no-sandbox, which turns its protection off: given only then.
+export async function launchChromium() {
+  const driver = await puppeteer();
+  const profile = temporaryFolder("asc2grp-chromium-");
+  const browser = await driver.launch({
+    executablePath: findProgram("ASC2GRP_CHROMIUM", ["chromium", "chromium-browser"], "chromium"),
+    headless: true,
+    userDataDir: profile,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", ...(asRoot ? ["--no-sandbox"] : [])],
+  });
+  browser.on("disconnected", () => removeProfile(profile));
+  return browser;
+}
+
+// Debian's firefox-esr, headless, driven over WebDriver BiDi.
+export async function launchFirefox() {
+  const driver = await puppeteer();
+  const profile = temporaryFolder("asc2grp-firefox-");
+  const browser = await driver.launch({
+    browser: "firefox",
+    executablePath: findProgram("ASC2GRP_FIREFOX", ["firefox-esr", "firefox"], "firefox-esr"),
+    headless: true,
+    userDataDir: profile,
+    extraPrefsFirefox: {
+      "network.captive-portal-service.enabled": false,
+      "app.update.enabled": false,
+      "browser.safebrowsing.malware.enabled": false,
+      "browser.safebrowsing.phishing.enabled": false,
+      "network.connectivity-service.enabled": false,
+    },
+  });
+  browser.on("disconnected", () => removeProfile(profile));
+  return browser;
+}
+
+// The page copied alone into an empty folder, as a person would keep it.
+export function pageAlone() {
+  requireFile(pageFile, "build it with cmake --preset web && cmake --build --preset web");
+  const folder = temporaryFolder("asc2grp-page-");
+  const copy = path.join(folder, "asc2grp.html");
+  fs.copyFileSync(pageFile, copy);
+  return { url: url.pathToFileURL(copy).href, folder };
+}
+
+// A server on 127.0.0.1 that serves the page at / and counts every other request it gets.
+export async function servePage() {
+  const page = fs.readFileSync(requireFile(pageFile, "build the web preset"));
+  const server = http.createServer((request, response) => {
+    if (request.url === "/" || request.url === "/asc2grp.html") {
+      response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+      response.end(page);
+      return;
+    }
+    server.strayRequests.push(request.url);
+    response.writeHead(404);
+    response.end();
+  });
+  server.strayRequests = [];
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  server.pageUrl = `http://127.0.0.1:${server.address().port}/asc2grp.html`;
+  return server;
+}
+
+// Opens the page at `address` in a new tab and records what must never happen: a request
+// for anything but the page itself and its own blobs, an uncaught error, a console error.
+export async function openPage(browser, address) {
+  const page = await browser.newPage();
+  const watch = { requests: [], errors: [] };
+  page.on("request", (request) => {
+    const asked = request.url();
+    if (asked !== address && !asked.startsWith("blob:") && !asked.startsWith("data:")) {
+      watch.requests.push(asked);
+    }
+  });
+  page.on("pageerror", (error) => watch.errors.push(`page error: ${error.message}`));
+  page.on("console", (message) => {
+    if (message.type() === "error") watch.errors.push(`console error: ${message.text()}`);
+  });
+  await page.goto(address);
+  await page.waitForSelector("html[data-ready]", { timeout: 20000 });
+  return { page, watch };
+}
+
+export const testId = (id) => `[data-testid="${id}"]`;
+
+// Adds files to the page's folder through its file input.
+export async function addFiles(page, ...files) {
+  const input = await page.$(testId("add-files"));
+  await input.uploadFile(...files);
+}
+
+export async function waitForRow(page, shownName) {
+  await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`, { timeout: 20000 });
+}
+
+// Types the answers and runs asc2grp; returns the console's text and exit status.
+export async function runInPage(page, { name, id, utf8 = false }) {
+  if (name !== undefined) {
+    await page.$eval(testId("answer-name"), (input, value) => { input.value = value; }, name);
+  }
+  await page.$eval(testId("answer-id"), (input, value) => { input.value = value; }, id);
+  const box = await page.$(testId("utf8"));
+  if ((await box.evaluate((input) => input.checked)) !== utf8) await box.click();
+  await page.click(testId("run"));
+  return consoleWhenDone(page);
+}
+
+export async function consoleWhenDone(page) {
+  await page.waitForSelector(`${testId("console")}[data-exit-status]`, { timeout: 120000 });
+  return page.$eval(testId("console"), (element) => ({
+    status: Number(element.dataset.exitStatus),
+    text: element.textContent,
+  }));
+}
+
+// The screen a terminal shows for `bytes` (code page 437): CR back to the line's start, LF
+// to the next line.
+export function screenOf(bytes) {
+  const text = execFileSync("python3",
+    ["-c", "import sys; sys.stdout.write(sys.stdin.buffer.read().decode('cp437'))"],
+    { input: bytes, maxBuffer: 1 << 28 }).toString("utf8");
+  const lines = [];
+  let line = "";
+  let column = 0;
+  for (const character of text) {
+    if (character === "\r") {
+      column = 0;
+    } else if (character === "\n") {
+      lines.push(line);
+      line = "";
+      column = 0;
+    } else {
+      line = line.slice(0, column) + character + line.slice(column + 1);
+      column += 1;
+    }
+  }
+  lines.push(line);
+  return lines.join("\n");
+}
+
+// The native program's run in a fresh folder holding `files`, with `input` as its
+// standard input: its console, exit status and every group file it left.
+export function nativeRun(files, input, args = []) {
+  requireFile(nativeAsc2grp, "build it with cmake --preset release && cmake --build --preset " +
+    "release, or set ASC2GRP_NATIVE");
+  const folder = temporaryFolder("asc2grp-native-");
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
+    const result = spawnSync(nativeAsc2grp, args, { cwd: folder, input });
+    const made = {};
+    for (const name of fs.readdirSync(folder, { encoding: "buffer" })) {
+      if (!(name.toString("latin1") in files)) {
+        made[name.toString("latin1")] = fs.readFileSync(Buffer.concat([Buffer.from(`${folder}/`), name]));
+      }
+    }
+    return { status: result.status, stdout: result.stdout, stderr: result.stderr, files: made };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Lets the page's downloads land in `folder` (Chromium).
+export async function downloadsTo(page, folder) {
+  const devtools = await page.createCDPSession();
+  await devtools.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+}
+
+export async function downloaded(folder, name, timeout = 30000) {
+  const file = path.join(folder, name);
+  const until = Date.now() + timeout;
+  while (Date.now() < until) {
+    if (fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`)) return fs.readFileSync(file);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`${name} was not downloaded`);
+}
+
+// The entries of a .zip as a zip tool reads them (Python's zipfile, which checks each
+// file's CRC): name as the tool shows it, its flags, and its bytes.
+export function unzip(file) {
+  const script = "import base64, json, sys, zipfile\n" +
+    "z = zipfile.ZipFile(sys.argv[1])\n" +
+    "print(json.dumps([[i.filename, i.flag_bits, base64.b64encode(z.read(i)).decode()] " +
+    "for i in z.infolist()]))\n";
+  const listed = JSON.parse(execFileSync("python3", ["-c", script, file],
+    { maxBuffer: 1 << 28 }).toString());
+  return listed.map(([name, flags, bytes]) => ({ name, flags, bytes: Buffer.from(bytes, "base64") }));
+}
+
+export function saveScreenshot(page, name) {
+  fs.mkdirSync(outputFolder, { recursive: true });
+  return page.screenshot({ path: path.join(outputFolder, name), fullPage: true });
+}

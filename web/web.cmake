@@ -1,0 +1,73 @@
+# The page, build/web/asc2grp.html: asc2grp and grpview compiled unchanged to one
+# WebAssembly module on the browser's platform, and the page's HTML, CSS and scripts
+# around it, all in one file. Included from the top CMakeLists.txt for the web build.
+
+add_library(asc2grp_host STATIC src/platform/web_platform.cpp)
+target_include_directories(asc2grp_host PUBLIC src)
+target_link_libraries(asc2grp_host PUBLIC asc2grp_core asc2grp_host_rules)
+target_compile_options(asc2grp_host PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
+
+# A module with no script of emscripten's around it: its imports are the host's calls
+# (web/host_imports.js names them) and the command line, so the page's own host is all
+# it needs. The memory grows with what the programs ask of it.
+add_executable(asc2grp_programs src/web_main.cpp)
+set_target_properties(asc2grp_programs PROPERTIES OUTPUT_NAME programs SUFFIX .wasm)
+target_link_libraries(asc2grp_programs PRIVATE grpview_core asc2grp_host asc2grp_core
+                                               asc2grp_host_rules)
+target_compile_options(asc2grp_programs PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
+target_link_options(asc2grp_programs PRIVATE
+  ${ASC2GRP_PROGRAM_OPTIONS} -sSTANDALONE_WASM -sALLOW_MEMORY_GROWTH
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/host_imports.js")
+set_property(TARGET asc2grp_programs APPEND PROPERTY LINK_DEPENDS
+             "${PROJECT_SOURCE_DIR}/web/host_imports.js")
+
+# The page: one file that needs nothing beside it.
+find_program(ASC2GRP_NODE node)
+if(NOT ASC2GRP_NODE)
+  message(FATAL_ERROR "node not found: apt-get install nodejs")
+endif()
+set(web_page_sources index.html style.css page.js worker.js host.js cp437.js zip.js
+                     build_page.mjs)
+list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
+add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
+  COMMAND "${ASC2GRP_NODE}" "${PROJECT_SOURCE_DIR}/web/build_page.mjs"
+          "$<TARGET_FILE:asc2grp_programs>" "${PROJECT_BINARY_DIR}/asc2grp.html"
+  DEPENDS asc2grp_programs ${web_page_sources}
+  VERBATIM)
+add_custom_target(asc2grp_page ALL DEPENDS "${PROJECT_BINARY_DIR}/asc2grp.html")
+
+if(ASC2GRP_TESTS)
+  enable_testing()
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_FOUND)
+    message(FATAL_ERROR "Python 3 not found: apt-get install python3, or build the page "
+                        "alone with -DASC2GRP_TESTS=OFF")
+  endif()
+  # The native programs' end-to-end cases, run on the page's WebAssembly under node with
+  # the folder in memory, as the page keeps it.
+  set(web_runner --web-runner ${PROJECT_SOURCE_DIR}/web/node_runner.mjs)
+  add_test(NAME end_to_end
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/end_to_end_test.py
+            ${web_runner} ${PROJECT_BINARY_DIR}/asc2grp)
+  add_test(NAME grpview_end_to_end
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/grpview_end_to_end_test.py
+            ${web_runner} ${PROJECT_BINARY_DIR}/grpview ${PROJECT_BINARY_DIR}/asc2grp)
+
+  # The page as a person uses it, in Debian's chromium and (a smoke run) firefox-esr,
+  # headless, through the npm driver pinned in web/package-lock.json; what it makes is
+  # compared with what the native program of the release build makes of the same list.
+  set(ASC2GRP_NATIVE_BUILD "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
+      "The native build whose asc2grp the browser suites compare the page with")
+  set(web_suite_environment
+      "ASC2GRP_PAGE=${PROJECT_BINARY_DIR}/asc2grp.html"
+      "ASC2GRP_NATIVE=${ASC2GRP_NATIVE_BUILD}/asc2grp"
+      "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
+  # The host's folder, on its own.
+  add_test(NAME web_host COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/host_test.mjs)
+  add_test(NAME page_chromium
+    COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/page_test.mjs)
+  add_test(NAME page_firefox
+    COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/firefox_test.mjs)
+  set_tests_properties(page_chromium page_firefox PROPERTIES
+    ENVIRONMENT "${web_suite_environment}" TIMEOUT 600)
+endif()

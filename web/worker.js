@@ -1,0 +1,131 @@
+// The page's worker: it holds the folder and runs the programs, off the page's own thread,
+// so the page never freezes. A run's console reaches the page in the frames the console
+// writes; its end comes back with the exit status and the folder as it then is.
+//
+// Messages from the page, each with an `id` that the answer repeats:
+//   { type: "start", wasm: Uint8Array }            the programs' module
+//   { type: "add", files: [File] }                  puts the files into the folder
+//   { type: "run", program, args, input: Uint8Array }  runs a program to its end
+//   { type: "read", names: [string] }               the bytes of files of the folder
+// Answers: { type: "output", stream, bytes } while a program runs; then { type: "done",
+// id, status?, files?, listing }.
+
+import { Folder, FolderFile, StandardError, StandardOutput, runProgram } from "./host.js";
+import { textToCp437 } from "./cp437.js";
+
+const folder = new Folder();
+let programs = null;
+
+// A file the person chose, read in slices when the program reads it: a list of any size
+// streams, and memory stays flat. Each slice read from the file is 4 MiB, from which the
+// program's smaller reads are served: each read of the file costs milliseconds however
+// little it reads, a copy from the slice next to nothing.
+const SliceSize = 4 << 20;
+
+function chosenFile(file) {
+  const reader = new FileReaderSync();
+  let slice = { start: 0, bytes: new Uint8Array(0) };
+  return new FolderFile({
+    size: file.size,
+    readSlice(position, length) {
+      const inSlice = position >= slice.start &&
+        position + length <= slice.start + slice.bytes.length;
+      if (!inSlice) {
+        const end = Math.min(file.size, position + Math.max(length, SliceSize));
+        slice = { start: position,
+          bytes: new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end))) };
+      }
+      const from = position - slice.start;
+      return slice.bytes.subarray(from, from + length);
+    },
+  });
+}
+
+// What the page shows of each file of the folder: its name (code page 437 bytes as a byte
+// string), its size, and for a group file the entry count its header gives.
+function listing() {
+  const rows = [];
+  for (const [name, entry] of folder.entries) {
+    if (entry instanceof Folder) continue;
+    const row = { name, size: entry.size, entries: null };
+    if (/\.GRP$/i.test(name) && entry.size >= 2) {
+      const header = entry.readAt(0, 2);
+      row.entries = header[0] | (header[1] << 8);
+    }
+    rows.push(row);
+  }
+  return rows.sort((a, b) => naturalOrder.compare(a.name, b.name));
+}
+
+// AB2.GRP before AB10.GRP, as a person counts.
+const naturalOrder = new Intl.Collator("en", { numeric: true });
+
+// The console asks the time at the end of every step, to know whether a frame is due; a
+// step takes a fraction of a microsecond, a reading of the clock far longer. The clock is
+// read at every 32nd asking: a frame goes out microseconds late, and a run is much quicker.
+function coarseClock() {
+  let asked = 0;
+  let last = performance.now();
+  return () => {
+    if ((++asked & 31) === 0) last = performance.now();
+    return last;
+  };
+}
+
+function run(message) {
+  let input = message.input;
+  let read = 0;
+  // The console's frames go out as they come; the bytes are copied, for the memory they
+  // sit in is the program's.
+  const status = runProgram(programs, message.program, message.args, folder, {
+    readInput(into) {
+      const count = Math.min(into.length, input.length - read);
+      into.set(input.subarray(read, read + count));
+      read += count;
+      return count;
+    },
+    write(stream, bytes) {
+      self.postMessage({ type: "output", id: message.id, stream: stream === StandardError ?
+        "stderr" : "stdout", bytes: bytes.slice() });
+      return bytes.length;
+    },
+    // The console is a screen, so it moves in frames; the answers are handed, not typed
+    // there, so the program shows them as a piped run does.
+    isTerminal: (stream) => stream === StandardOutput,
+    inputMayWait: false,
+    now: coarseClock(),
+  });
+  return status;
+}
+
+self.onmessage = (event) => {
+  const message = event.data;
+  const answer = { type: "done", id: message.id };
+  switch (message.type) {
+    case "start":
+      programs = new WebAssembly.Module(message.wasm);
+      break;
+    case "add":
+      for (const file of message.files) {
+        folder.entries.set(String.fromCharCode(...textToCp437(file.name)), chosenFile(file));
+      }
+      break;
+    case "run":
+      // A program that traps (a fault the browser catches, memory it cannot have) ends
+      // with no exit status: the page is told what the browser said.
+      try {
+        answer.status = run(message);
+      } catch (error) {
+        answer.failure = String(error);
+      }
+      break;
+    case "read":
+      answer.files = message.names.map((name) => {
+        const entry = folder.entries.get(name);
+        return { name, bytes: entry instanceof FolderFile ? entry.bytes().slice() : null };
+      });
+      break;
+  }
+  answer.listing = listing();
+  self.postMessage(answer);
+};
