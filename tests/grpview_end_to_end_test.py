@@ -365,6 +365,7 @@ class GroupView(unittest.TestCase):
                  ("tab\t.GRP", b"tab\\x09.GRP", b"tab\\u0009.GRP", False),
                  ('say "hi".GRP', b'say "hi".GRP', b'say \\"hi\\".GRP', False),
                  ("del\x7f.GRP", b"del\\x7F.GRP", b"del\\u007F.GRP", True),
+                 ("c1\x9b31m.GRP", b"c1\\xC2\\x9B31m.GRP", b"c1\\u009B31m.GRP", True),
                  ("sub\\AB0.GRP", b"sub\\\\AB0.GRP", b"sub\\\\AB0.GRP", True)]
         if not RUN_WITH:
             # Code page 437, as the converter names a file: É and ESC.

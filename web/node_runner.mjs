@@ -16,10 +16,11 @@ import {
   runProgram,
 } from "./host.js";
 
-// A failure of node's own call as the negative Linux number the host speaks.
+// A failure of node's own call as the negative Linux number the host speaks. One without a
+// number is one no mapping knows: a general failure.
 function failure(error) {
   const number = os.constants.errno[error.code];
-  return -(number ?? 5);
+  return -(number ?? 0x7fffffff);
 }
 
 function readFolder(at) {

@@ -322,8 +322,9 @@ function cell(tag, text) {
 async function openInViewer(name) {
   const shown = cp437ToText(name);
   const nameBytes = Uint8Array.from(name, (character) => character.charCodeAt(0));
-  const result = await runViewer(["--json", nameBytes]);
-  if (result.failure) return;
+  // "--" first: a name may start with "-", as the identifier "--ab" makes "--AB0.GRP".
+  const result = await runViewer(["--json", "--", nameBytes]);
+  if (result.failure || result.output.length === 0) return;
   const document_ = JSON.parse(new TextDecoder().decode(result.output));
   const file = document_.files[0];
   viewed = { name, shown };
@@ -353,7 +354,7 @@ async function saveAsList() {
   if (!viewed) return;
   const utf8 = byId("list-utf8").checked;
   const nameBytes = Uint8Array.from(viewed.name, (character) => character.charCodeAt(0));
-  const result = await runViewer(["--list", ...(utf8 ? ["--utf8"] : []), nameBytes]);
+  const result = await runViewer(["--list", ...(utf8 ? ["--utf8"] : []), "--", nameBytes]);
   if (result.failure || result.status !== 0) {
     byId("list-refused").textContent = result.failure ??
       new TextDecoder().decode(result.errors).trim();

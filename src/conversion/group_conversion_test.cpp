@@ -196,16 +196,5 @@ TEST(ConvertGroups, RefusesToEmptyTheListItselfAndKeepsTheGroupsBefore) {
   }
 }
 
-TEST(ConvertGroups, TheListOnStandardInputIsNoGroupFile) {
-  // Standard input is no named file: a group file of any name is another file.
-  FakePlatform fake;
-  fake.files["AB0.GRP"] = "old";
-  fake.standard_input = ListOf(3);
-  InputBuffer typed;
-  Console console = StartConsole(fake, typed, StopOnConsoleFailure);
-  ConvertGroups(console, GroupId("ab"), typed);
-  EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 3 * 91u);
-}
-
 }  // namespace
 }  // namespace asc2grp

@@ -79,9 +79,15 @@ void WriteShownPadded(Console& out, std::string_view text, std::size_t width, bo
 
 void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
   WriteText(out, "\"");
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     auto code = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    // The control characters U+0080 to U+009F, C2 and 80 to 9F in UTF-8, are escaped as
+    // the others are, so that no terminal acts on a document it shows.
+    if (!code_page_437 && code == 0xC2 && at + 1 < text.size() &&
+        static_cast<unsigned char>(text[at + 1]) < 0xA0) {
+      WriteEscaped(out, "\\u", static_cast<unsigned char>(text[++at]), 4);
+    } else if (c == '"' || c == '\\') {
       const char escaped[2] = {'\\', c};
       WriteText(out, {escaped, 2});
     } else if (IsControl(c)) {
@@ -97,8 +103,12 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
 
 }  // namespace
 
+std::string_view EscapedByte(char c, std::array<char, 4>& room) {
+  return Escaped("\\x", static_cast<unsigned char>(c), 2, room);
+}
+
 std::string_view ShownCharacter(char c, bool utf8_already, std::array<char, 4>& room) {
-  if (IsControl(c)) return Escaped("\\x", static_cast<unsigned char>(c), 2, room);
+  if (IsControl(c)) return EscapedByte(c, room);
   if (c == '\\') return "\\\\";
   if (!utf8_already) return Utf8OfCodePage437(c);
   room[0] = c;
@@ -119,7 +129,7 @@ GroupFileCheck CheckGroupFile(std::span<const char> bytes) {
     for (const FixedByte& fixed : FixedBytes) {
       if (start + fixed.offset >= size) break;
       if (bytes[start + fixed.offset] != fixed.value) {
-        BoundedText<120> what("expected ");
+        BoundedText<255> what("expected ");
         what.Append(fixed.name);
         return Fault(start + fixed.offset, what.View());
       }
@@ -241,7 +251,7 @@ GroupFileCheck FitsAList(std::span<const char> file, std::size_t count) {
     if (wrong < start + GroupEntrySize) {
       std::array<char, MaxNumberLength> number;
       std::size_t length = LayOutNumber(static_cast<std::int64_t>(index + 1), {}, number);
-      BoundedText<120> what("entry ");
+      BoundedText<255> what("entry ");
       what.Append({number.data(), length});
       what.Append(" cannot be written as a line of a list");
       return Fault(wrong, what.View());

@@ -20,10 +20,10 @@ constexpr std::size_t LargestGroupFile = GroupFileSize(GroupCapacity);
 // that is not what the format has there.
 struct GroupFileCheck {
   bool valid = false;
-  std::size_t count = 0;   // entries, when valid
+  std::size_t count = 0;    // entries, when valid
   bool unreadable = false;  // the file could not be read: no byte is at fault
   std::size_t offset = 0;   // of the first fault, when not valid and not unreadable
-  BoundedText<120> fault;   // what is wrong there, or the host's words for the failed read
+  BoundedText<255> fault;   // what is wrong there, or the host's words for the failed read
 };
 
 // Checks `bytes`, a file's bytes as far as LargestGroupFile and one byte more: a 2-byte
@@ -45,6 +45,9 @@ struct StoredEntry {
 // form where it is made up.
 [[nodiscard]] std::string_view ShownCharacter(char c, bool utf8_already, std::array<char, 4>& room);
 
+// The byte `c` as \xHH, as ShownCharacter shows a control character.
+[[nodiscard]] std::string_view EscapedByte(char c, std::array<char, 4>& room);
+
 // A file name as the table shows it, handed to `put` a piece at a time: UTF-8 when it is
 // that already, as the names typed on today's systems are, and code page 437 otherwise,
 // as the converter makes them from accented letters; each byte as ShownCharacter has it.
@@ -53,7 +56,17 @@ template <typename Put>
 void ShowName(std::string_view name, Put put) {
   const bool utf8 = IsWellFormedUtf8(name);
   std::array<char, 4> room;
-  for (char c : name) put(ShownCharacter(c, utf8, room));
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    // The control characters U+0080 to U+009F take two bytes in UTF-8, C2 and 80 to 9F,
+    // and a terminal acts on them as on the others: each byte is shown as \xHH.
+    if (utf8 && name[at] == '\xC2' && at + 1 < name.size() &&
+        static_cast<unsigned char>(name[at + 1]) < 0xA0) {
+      put(EscapedByte(name[at], room));
+      put(EscapedByte(name[++at], room));
+      continue;
+    }
+    put(ShownCharacter(name[at], utf8, room));
+  }
 }
 
 // Shows a valid file as a table: a line naming it and its count, a heading, then a row a

@@ -80,7 +80,7 @@ struct ReadFile {
   std::array<char, LargestGroupFile + 1> bytes;
   std::size_t kept = 0;  // bytes in `bytes`
   ErrorCode error = 0;
-  BoundedText<120> reason;  // the host's words for the failure, when error is not 0
+  FailureWords reason;  // the host's words for the failure, when error is not 0
 };
 
 void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
@@ -89,14 +89,14 @@ void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
   OpenResult opened = standard_input ? OpenResult{StandardInput, 0} : platform.OpenForReading(name);
   file.error = opened.error;
   if (opened.error != 0) {
-    file.reason.Assign(platform.DescribeFailure(opened.host_error).View());
+    file.reason = platform.DescribeFailure(opened.host_error);
     return;
   }
   while (file.kept < file.bytes.size()) {
     IoResult read = platform.Read(opened.file, std::span(file.bytes).subspan(file.kept));
     if (read.error != 0) {
       file.error = read.error;
-      file.reason.Assign(platform.DescribeFailure(read.host_error).View());
+      file.reason = platform.DescribeFailure(read.host_error);
     }
     if (read.error != 0 || read.count == 0) break;
     file.kept += read.count;
@@ -197,7 +197,7 @@ GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const Rea
   GroupFileCheck check;
   if (file.error != 0) {
     check.unreadable = true;
-    check.fault = file.reason;
+    check.fault.Assign(file.reason.View());
   } else {
     check = CheckGroupFile(std::span(file.bytes.data(), file.kept));
   }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host_calls.h"
 #include "platform/posix_error.h"
 
 namespace asc2grp {
@@ -47,14 +48,12 @@ namespace {
 
 // The fake's faults are POSIX error numbers, mapped as the POSIX platform maps them.
 IoResult FailedIo(std::size_t count, int error_number, IoDirection direction) {
-  auto host_error = static_cast<HostError>(error_number);
-  return {count, DosErrorFromErrno(host_error, direction), host_error};
+  return asc2grp::FailedIo(count, static_cast<HostError>(error_number), direction,
+                           DosErrorFromErrno);
 }
 
 OpenResult FailedOpen(int error_number, IoDirection direction) {
-  auto host_error = static_cast<HostError>(error_number);
-  return {
-      .file = NoFile, .error = DosErrorFromErrno(host_error, direction), .host_error = host_error};
+  return asc2grp::FailedOpen(static_cast<HostError>(error_number), direction, DosErrorFromErrno);
 }
 
 }  // namespace

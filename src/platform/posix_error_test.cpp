@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/web_error.h"
+
 namespace asc2grp {
 namespace {
 
@@ -21,6 +23,25 @@ TEST(DosErrorFromErrno, MapsHostErrorsToDosCodes) {
     EXPECT_EQ(DosErrorFromErrno(c.error_number, IoDirection::Reading), c.reading) << c.error_number;
     EXPECT_EQ(DosErrorFromErrno(c.error_number, IoDirection::Writing), c.writing) << c.error_number;
   }
+}
+
+// The page's host speaks Linux's numbers: on Linux they are this C library's own, and the
+// page maps and words each as the POSIX platform does.
+TEST(DosErrorFromWebHost, AgreesWithThePosixMappingOnLinux) {
+#if defined(__linux__)
+  for (int number = 0; number < 140; ++number) {
+    auto host_error = static_cast<HostError>(number);
+    for (IoDirection direction : {IoDirection::Reading, IoDirection::Writing}) {
+      EXPECT_EQ(DosErrorFromWebHost(number, direction), DosErrorFromErrno(host_error, direction))
+          << number;
+    }
+    if (DosErrorFromWebHost(number, IoDirection::Reading) != 162) {
+      EXPECT_EQ(WebHostReason(number), PosixFailureWords(host_error).View()) << number;
+    }
+  }
+#else
+  GTEST_SKIP() << "the page's numbers are Linux's";
+#endif
 }
 
 }  // namespace

@@ -123,10 +123,10 @@ OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep
     // The file is there. It is opened as it is and emptied only once it is known to be
     // another file than the one to keep, so that nothing can take its place in between.
     opened = OpenPath(name, O_WRONLY);
-    if (opened.error_number == ENOENT) {
-      // A link to a file not made yet: written through, as the shell's > does.
-      opened = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
-    } else if (opened.error_number == 0) {
+    // A link to a file not made yet: made through it, as the shell's > does, and looked at
+    // like any other, as another file may have taken the name meanwhile.
+    if (opened.error_number == ENOENT) opened = OpenPath(name, O_WRONLY | O_CREAT);
+    if (opened.error_number == 0) {
       struct stat status;
       HostError refused = ::fstat(opened.file, &status) != 0 ? LastHostError() : 0;
       if (refused == 0 && IsFileOf(status, keep)) {

@@ -5,8 +5,12 @@ namespace {
 
 // Linux's own numbers for the failures that reach the page only through the node runner.
 constexpr int NotPermitted = 1;
-constexpr int NoDevice = 6;
+constexpr int NoDeviceOrAddress = 6;
 constexpr int AccessDenied = 13;
+constexpr int NoDevice = 19;
+constexpr int TooManyOpenInSystem = 23;
+constexpr int TooManyOpen = 24;
+constexpr int TextFileBusy = 26;
 constexpr int FileTooLarge = 27;
 constexpr int ReadOnlyFileSystem = 30;
 constexpr int TooManyLinks = 40;
@@ -24,9 +28,13 @@ ErrorCode DosErrorFromWebHost(int host_error, IoDirection direction) {
     case web_host::NameTooLong:
     case TooManyLinks:
       return 3;  // path not found
+    case TooManyOpen:
+    case TooManyOpenInSystem:
+      return 4;  // too many open files
     case NotPermitted:
     case AccessDenied:
     case web_host::IsAFolder:
+    case TextFileBusy:
       return 5;  // access denied
     case web_host::BadHandle:
       return 6;  // invalid handle
@@ -34,6 +42,7 @@ ErrorCode DosErrorFromWebHost(int host_error, IoDirection direction) {
       return 8;  // not enough memory
     case ReadOnlyFileSystem:
       return 150;  // write-protected disk
+    case NoDeviceOrAddress:
     case NoDevice:
       return 152;  // drive not ready
     case web_host::BrokenPipe:
@@ -59,8 +68,16 @@ std::string_view WebHostReason(int host_error) {
       return "No such file or directory";
     case web_host::InputOutput:
       return "Input/output error";
-    case NoDevice:
+    case NoDeviceOrAddress:
       return "No such device or address";
+    case NoDevice:
+      return "No such device";
+    case TooManyOpenInSystem:
+      return "Too many open files in system";
+    case TooManyOpen:
+      return "Too many open files";
+    case TextFileBusy:
+      return "Text file busy";
     case web_host::BadHandle:
       return "Bad file descriptor";
     case web_host::OutOfMemory:

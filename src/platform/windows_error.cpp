@@ -62,8 +62,10 @@ ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction) {
   }
   // 1 to 20 are DOS numbers already; a larger code keeps its own number where the report's
   // four columns hold it, unless it is one of the program's own codes, which a report must
-  // not be taken for (Windows numbers tape errors there).
+  // not be taken for (Windows numbers tape errors there), or one the program gives a
+  // meaning of its own: 101 disk full and the device faults 150 to 162.
   if (error >= FirstProgramCode && error <= LastProgramCode) return GeneralFailure;
+  if (error == DiskFull || (error >= 150 && error <= GeneralFailure)) return GeneralFailure;
   if (error <= 9999) return static_cast<ErrorCode>(error);
   return GeneralFailure;
 }

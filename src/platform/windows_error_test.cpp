@@ -10,28 +10,32 @@ TEST(DosErrorFromWin32, KeepsDosNumbersAndMapsTheRest) {
     std::uint32_t error;
     ErrorCode reading, writing;
   };
-  for (Case c : {Case{0, 0, 0},       // success
-                 {2, 2, 2},           // file not found
-                 {3, 3, 3},           // path not found
-                 {4, 4, 4},           // too many open files
-                 {5, 5, 5},           // access denied
-                 {6, 6, 6},           // invalid handle
-                 {8, 8, 8},           // not enough memory
-                 {32, 5, 5},          // sharing violation
-                 {33, 5, 5},          // lock violation
-                 {19, 150, 150},      // write protect
-                 {21, 152, 152},      // not ready
-                 {23, 161, 161},      // CRC
-                 {30, 161, 161},      // read fault
-                 {29, 160, 160},      // write fault
-                 {112, 101, 101},     // disk full
-                 {39, 101, 101},      // handle disk full
-                 {109, 161, 160},     // broken pipe
-                 {232, 161, 160},     // no data: the reader of a pipe has gone
-                 {233, 161, 160},     // no process at the other end of the pipe
-                 {123, 123, 123},     // invalid name: its own number
-                 {267, 267, 267},     // a folder name is invalid
-                 {1921, 3, 3},        // links that go round in a loop: path not found
+  for (Case c : {Case{0, 0, 0},    // success
+                 {2, 2, 2},        // file not found
+                 {3, 3, 3},        // path not found
+                 {4, 4, 4},        // too many open files
+                 {5, 5, 5},        // access denied
+                 {6, 6, 6},        // invalid handle
+                 {8, 8, 8},        // not enough memory
+                 {32, 5, 5},       // sharing violation
+                 {33, 5, 5},       // lock violation
+                 {19, 150, 150},   // write protect
+                 {21, 152, 152},   // not ready
+                 {23, 161, 161},   // CRC
+                 {30, 161, 161},   // read fault
+                 {29, 160, 160},   // write fault
+                 {112, 101, 101},  // disk full
+                 {39, 101, 101},   // handle disk full
+                 {109, 161, 160},  // broken pipe
+                 {232, 161, 160},  // no data: the reader of a pipe has gone
+                 {233, 161, 160},  // no process at the other end of the pipe
+                 {123, 123, 123},  // invalid name: its own number
+                 {267, 267, 267},  // a folder name is invalid
+                 {1921, 3, 3},     // links that go round in a loop: path not found
+                 {101, 162, 162},  // Windows' own 101 to 162 mean other things than
+                 {150, 162, 162},  // the program's full disk and device faults
+                 {152, 162, 162},    {161, 162, 162},  // a bad path name, not a read fault
+                 {162, 162, 162},    {149, 149, 149},  {163, 163, 163},
                  {1098, 1098, 1098},  // below the program's own codes: its own number
                  {1099, 162, 162},    // tape errors, where the program's own codes are
                  {1102, 162, 162},   {1104, 162, 162}, {1105, 162, 162},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "platform/file_name_rules.h"
 #include "platform/host_calls.h"
@@ -61,19 +62,44 @@ bool IdentityOf(HANDLE handle, FileIdentity& identity) {
   return true;
 }
 
+// The path the system opened `handle` by; empty when it cannot tell.
+std::wstring_view FinalPathOf(HANDLE handle, WidePath& path) {
+  DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                             FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= path.size()) return {};
+  return {path.data(), length};
+}
+
 // True when `handle` is open on the very file `kept` is, whatever name, case of it or link
 // reached it.
 bool IsFileOf(HANDLE handle, HANDLE kept) {
+  if (kept == INVALID_HANDLE_VALUE) return false;
   FileIdentity file, kept_file;
-  if (kept == INVALID_HANDLE_VALUE || !IdentityOf(handle, file) || !IdentityOf(kept, kept_file) ||
-      std::memcmp(&file.id.FileId, &kept_file.id.FileId, sizeof file.id.FileId) != 0) {
-    return false;
+  if (IdentityOf(handle, file) && IdentityOf(kept, kept_file)) {
+    if (std::memcmp(&file.id.FileId, &kept_file.id.FileId, sizeof file.id.FileId) != 0) {
+      return false;
+    }
+    if (file.id.VolumeSerialNumber == kept_file.id.VolumeSerialNumber) return true;
+    // A standard stream the process was started with may not know its volume (0): the
+    // time the file was made then tells it from a file of the same number on another
+    // volume.
+    return (file.id.VolumeSerialNumber == 0 || kept_file.id.VolumeSerialNumber == 0) &&
+           file.created.QuadPart == kept_file.created.QuadPart;
   }
-  if (file.id.VolumeSerialNumber == kept_file.id.VolumeSerialNumber) return true;
-  // A standard stream the process was started with may not know its volume (0): the time
-  // the file was made then tells it from a file of the same number on another volume.
-  return (file.id.VolumeSerialNumber == 0 || kept_file.id.VolumeSerialNumber == 0) &&
-         file.created.QuadPart == kept_file.created.QuadPart;
+  // A file system without those ids (FAT, exFAT, some shares) still numbers its files.
+  BY_HANDLE_FILE_INFORMATION numbered{}, kept_numbered{};
+  if (::GetFileInformationByHandle(handle, &numbered) &&
+      ::GetFileInformationByHandle(kept, &kept_numbered)) {
+    return numbered.dwVolumeSerialNumber == kept_numbered.dwVolumeSerialNumber &&
+           numbered.nFileIndexHigh == kept_numbered.nFileIndexHigh &&
+           numbered.nFileIndexLow == kept_numbered.nFileIndexLow;
+  }
+  // Else the paths the system opened them by tell, without regard to case.
+  WidePath path, kept_path;
+  std::wstring_view shown = FinalPathOf(handle, path), kept_shown = FinalPathOf(kept, kept_path);
+  return !shown.empty() &&
+         ::CompareStringOrdinal(shown.data(), static_cast<int>(shown.size()), kept_shown.data(),
+                                static_cast<int>(kept_shown.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsConsole(HANDLE handle) {
@@ -151,9 +177,10 @@ OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle ke
   // The file is there, under this name or another case of it. It is opened as it is and
   // emptied only once it is known to be another file than the one to keep.
   OpenResult opened = Open(name, IoDirection::Writing, OPEN_EXISTING);
-  // A link to a file not made yet: written through, as a POSIX shell's > does.
+  // A link to a file not made yet: made through it, as a POSIX shell's > does, and looked
+  // at like any other, as another file may have taken the name meanwhile.
   if (opened.error != 0 && opened.host_error == ERROR_FILE_NOT_FOUND) {
-    return Open(name, IoDirection::Writing, CREATE_ALWAYS);
+    opened = Open(name, IoDirection::Writing, OPEN_ALWAYS);
   }
   if (opened.error != 0) return opened;
   HANDLE handle = Win32HandleOf(opened.file);
@@ -281,8 +308,8 @@ std::int64_t WindowsPlatform::MonotonicMilliseconds() {
 
 FailureWords WindowsPlatform::DescribeFailure(HostError host_error) const {
   // In the system's own language, in UTF-8 as the viewer writes its messages.
-  std::array<wchar_t, 256> wide;
-  std::array<char, 512> reason;
+  std::array<wchar_t, 1024> wide;
+  std::array<char, 4096> reason;
   DWORD length =
       ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                        host_error, 0, wide.data(), static_cast<DWORD>(wide.size()), nullptr);
@@ -297,6 +324,12 @@ FailureWords WindowsPlatform::DescribeFailure(HostError host_error) const {
     text.remove_suffix(1);
   }
   if (text.empty()) return FailureWords("unknown error");
+  // A longer text is cut where a character starts, so that the words stay UTF-8.
+  if (text.size() > FailureWords::Capacity) {
+    std::size_t cut = FailureWords::Capacity;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut);
+  }
   return FailureWords(text);
 }
 

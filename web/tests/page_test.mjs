@@ -180,9 +180,16 @@ describe("the page in Chromium", () => {
       }
       document.querySelector("main").dispatchEvent(
         new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, [["GOOD.GRP", good.toString("base64")], ["BAD.GRP", good.subarray(0, 100).toString("base64")]]);
+    }, [["GOOD.GRP", good.toString("base64")], ["BAD.GRP", good.subarray(0, 100).toString("base64")],
+      ["--AB0.GRP", good.toString("base64")]]);
     await waitForRow(page, "GOOD.GRP");
     await waitForRow(page, "BAD.GRP");
+    // A name that starts like an option, as the identifier --ab makes --AB0.GRP.
+    await waitForRow(page, "--AB0.GRP");
+    await page.click(`tr[data-file="--AB0.GRP"] button[aria-label^="Open"]`);
+    await page.waitForFunction(() =>
+      document.querySelector("#viewer-title")?.textContent === "--AB0.GRP");
+    assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent), "Valid: 12 entries.");
     await page.click(`tr[data-file="GOOD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent), "Valid: 12 entries.");
