@@ -173,6 +173,8 @@ bool FakePlatform::IsTerminal(FileHandle file) {
 
 bool FakePlatform::ReadMayWait(FileHandle file) { return file == StandardInput && input_may_wait; }
 
+void FakePlatform::StartTypedList() { typed_list_started = true; }
+
 std::int64_t FakePlatform::MonotonicMilliseconds() {
   std::int64_t now = clock_milliseconds;
   clock_milliseconds += clock_step_milliseconds;

@@ -45,6 +45,7 @@ class FakePlatform final : public Platform {
   std::string standard_output;
   std::string standard_error;
   std::vector<FakeCall> call_log;  // every open, create, read, write and close, in order
+  bool typed_list_started = false;  // the program said the list comes from standard input
 
   // How many calls of kind `operation` were made on `target`.
   [[nodiscard]] std::size_t CallsOn(FakeOperation operation, std::string_view target) const;
@@ -75,6 +76,7 @@ class FakePlatform final : public Platform {
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
   bool ReadMayWait(FileHandle file) override;
+  void StartTypedList() override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 

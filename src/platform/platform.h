@@ -55,6 +55,13 @@ class Platform {
   // True when a read of `file` may wait for whoever writes it: a pipe, a terminal, a
   // device. False for a regular file, whose reads never wait.
   virtual bool ReadMayWait(FileHandle file) = 0;
+  // The list is about to be read from standard input. When that is a terminal, it is set
+  // to type a list as the DOS console does: Enter ends a line with CR, Ctrl-Z ends the
+  // line and is read as itself, the list's end mark, and Ctrl-D at the start of a line ends
+  // the input; the terminal still echoes and edits the line. Its own settings come back
+  // before the process ends, however it ends. Where standard input is no terminal, or
+  // one that types a list so already, nothing changes.
+  virtual void StartTypedList() = 0;
   // A clock that only goes forward, in milliseconds from an arbitrary start.
   virtual std::int64_t MonotonicMilliseconds() = 0;
   // The host's own words for why the most recent failed call failed ("No such file or

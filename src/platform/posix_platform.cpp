@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,12 @@ IoDirection DirectionOf(FileHandle file) {
   if (file == StandardOutput || file == StandardError) return IoDirection::Writing;
   return (static_cast<std::intptr_t>(file) & 1) != 0 ? IoDirection::Writing : IoDirection::Reading;
 }
+
+// A typed list as the reader takes it: a line ends at a CR, the list at a Ctrl-Z. A
+// terminal's Enter gives LF.
+constexpr char CarriageReturnOfList = '\r';
+constexpr char CtrlZOfList = '\x1a';
+constexpr char LineFeedOfEnter = '\n';
 
 // Room for any name the program builds or is given; a longer one cannot be a path.
 using PathBuffer = std::array<char, 4096>;
@@ -79,6 +86,45 @@ void TakeClosedStandardStreams() {
   }
 }
 
+// The terminal's own settings while a list is typed at it. A signal that ends the process
+// must put them back, and a signal's handler reaches nothing but what the file holds.
+termios own_terminal_settings;
+volatile std::sig_atomic_t terminal_changed = 0;
+
+// The signals that end a process at a terminal: a hang-up, Ctrl-C, Ctrl-\ and a plain
+// request to end.
+constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+void RestoreTerminal() {
+  if (terminal_changed == 0) return;
+  // A terminal that has hung up refuses; there is nothing left to restore then.
+  while (::tcsetattr(STDIN_FILENO, TCSANOW, &own_terminal_settings) != 0 && errno == EINTR) {
+  }
+  terminal_changed = 0;
+}
+
+// Puts the terminal back, then lets the signal end the process as it would have: the
+// handler is gone once it runs, and the signal raised again waits until it returns.
+extern "C" void RestoreTerminalAndEnd(int signal_number) {
+  RestoreTerminal();
+  ::raise(signal_number);
+}
+
+void RestoreTerminalOnEndingSignals() {
+  for (int signal_number : EndingSignals) {
+    struct sigaction present {};
+    // A signal ignored by whoever started the program stays ignored (nohup).
+    if (::sigaction(signal_number, nullptr, &present) != 0 || present.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction restoring {};
+    restoring.sa_handler = RestoreTerminalAndEnd;
+    restoring.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigemptyset(&restoring.sa_mask);
+    ::sigaction(signal_number, &restoring, nullptr);
+  }
+}
+
 }  // namespace
 
 PosixPlatform::PosixPlatform() {
@@ -119,7 +165,12 @@ OpenResult PosixPlatform::CreateTruncated(std::string_view name) {
 IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {
   for (;;) {
     ssize_t count = ::read(DescriptorOf(file), into.data(), into.size());
-    if (count >= 0) return {static_cast<std::size_t>(count), 0};
+    if (count >= 0) {
+      if (typed_list_ && file == StandardInput) {
+        std::replace(into.begin(), into.begin() + count, LineFeedOfEnter, CarriageReturnOfList);
+      }
+      return {static_cast<std::size_t>(count), 0};
+    }
     if (errno != EINTR) return {0, Failed(errno, IoDirection::Reading)};
   }
 }
@@ -152,6 +203,31 @@ bool PosixPlatform::ReadMayWait(FileHandle file) {
   return ::fstat(DescriptorOf(file), &status) != 0 || !S_ISREG(status.st_mode);
 }
 
+void PosixPlatform::StartTypedList() {
+  termios typing;
+  if (typed_list_ || ::tcgetattr(STDIN_FILENO, &typing) != 0) return;  // no terminal
+  own_terminal_settings = typing;
+  // Enter gives LF, whatever the terminal's settings, and Read makes it the CR that ends a
+  // line of a DOS list. The terminal's line end is LF, so Enter echoes as a line end and
+  // each typed line stays on the screen.
+  typing.c_iflag |= ICRNL;
+  typing.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
+  // Ctrl-Z is the list's end mark, not a request to suspend: it ends the typed line at
+  // once and is read with it. Ctrl-D keeps its meaning, the end of the input.
+  typing.c_cc[VSUSP] = _POSIX_VDISABLE;
+#if defined(VDSUSP)
+  typing.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  typing.c_cc[VEOL] = CtrlZOfList;
+  RestoreTerminalOnEndingSignals();
+  terminal_changed = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &typing) != 0) {
+    terminal_changed = 0;
+    return;
+  }
+  typed_list_ = true;
+}
+
 std::int64_t PosixPlatform::MonotonicMilliseconds() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -160,6 +236,9 @@ std::int64_t PosixPlatform::MonotonicMilliseconds() {
 
 std::string_view PosixPlatform::LastFailureReason() const { return std::strerror(last_failure_); }
 
-void PosixPlatform::EndProcess(int status) { std::_Exit(status); }
+void PosixPlatform::EndProcess(int status) {
+  RestoreTerminal();
+  std::_Exit(status);
+}
 
 }  // namespace asc2grp

@@ -22,6 +22,7 @@ class PosixPlatform final : public Platform {
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
   bool ReadMayWait(FileHandle file) override;
+  void StartTypedList() override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 
@@ -33,6 +34,8 @@ class PosixPlatform final : public Platform {
   ErrorCode Failed(int error_number, IoDirection direction);
 
   int last_failure_ = 0;
+  // Standard input is a terminal set for a typed list: the LF its Enter gives is read as CR.
+  bool typed_list_ = false;
 };
 
 }  // namespace asc2grp

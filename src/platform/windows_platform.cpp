@@ -221,6 +221,10 @@ bool WindowsPlatform::ReadMayWait(FileHandle file) {
   return ::GetFileType(Win32HandleOf(file)) != FILE_TYPE_DISK;
 }
 
+// The console types a list as the DOS console did already: Enter gives CR LF, and Ctrl-Z
+// at the start of a line is the end of the input (ReadFromConsole).
+void WindowsPlatform::StartTypedList() {}
+
 std::int64_t WindowsPlatform::MonotonicMilliseconds() {
   return static_cast<std::int64_t>(::GetTickCount64());
 }
