@@ -175,6 +175,13 @@ bool FakePlatform::ReadMayWait(FileHandle file) { return file == StandardInput &
 
 void FakePlatform::StartTypedList() { typed_list_started = true; }
 
+// Standard output is kept as bytes, and names are bytes, as on POSIX.
+void FakePlatform::SetOutputEncoding(TextEncoding) {}
+
+std::string_view FakePlatform::CodePage437Name(std::string_view name, std::span<char> room) {
+  return name.substr(0, room.size());
+}
+
 std::int64_t FakePlatform::MonotonicMilliseconds() {
   std::int64_t now = clock_milliseconds;
   clock_milliseconds += clock_step_milliseconds;

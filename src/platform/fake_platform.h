@@ -77,6 +77,9 @@ class FakePlatform final : public Platform {
   bool IsTerminal(FileHandle file) override;
   bool ReadMayWait(FileHandle file) override;
   void StartTypedList() override;
+  void SetOutputEncoding(TextEncoding encoding) override;
+  [[nodiscard]] std::string_view CodePage437Name(std::string_view name,
+                                                 std::span<char> room) override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 

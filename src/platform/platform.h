@@ -20,6 +20,9 @@ constexpr FileHandle StandardError{-3};
 // No file: what a failed open gives back; every read, write or close of it fails.
 constexpr FileHandle NoFile{-4};
 
+// How the bytes of a text stand for its characters.
+enum class TextEncoding { CodePage437, Utf8 };
+
 // Whether a file is read or written: a device fault is a read fault (161) or a write
 // fault (160) by it.
 enum class IoDirection { Reading, Writing };
@@ -62,6 +65,16 @@ class Platform {
   // before the process ends, however it ends. Where standard input is no terminal, or
   // one that types a list so already, nothing changes.
   virtual void StartTypedList() = 0;
+  // What the bytes written to standard output from now on are: code page 437 or UTF-8.
+  // A console that shows characters, not bytes, needs to know; a terminal that is handed
+  // the bytes themselves, a file and a pipe get them as they are whatever it is.
+  virtual void SetOutputEncoding(TextEncoding encoding) = 0;
+  // `name`, a file's name as the program was given it, as code page 437 bytes, the way
+  // the converter makes a group file's name: the name itself on a host whose names are
+  // bytes; where names are characters, each one's code page 437 byte, "?" for one that
+  // code page 437 lacks, in `room` and cut to its size.
+  [[nodiscard]] virtual std::string_view CodePage437Name(std::string_view name,
+                                                         std::span<char> room) = 0;
   // A clock that only goes forward, in milliseconds from an arbitrary start.
   virtual std::int64_t MonotonicMilliseconds() = 0;
   // The host's own words for why the most recent failed call failed ("No such file or

@@ -228,6 +228,14 @@ void PosixPlatform::StartTypedList() {
   typed_list_ = true;
 }
 
+// A terminal is handed the bytes themselves.
+void PosixPlatform::SetOutputEncoding(TextEncoding) {}
+
+// Names are bytes.
+std::string_view PosixPlatform::CodePage437Name(std::string_view name, std::span<char> room) {
+  return name.substr(0, room.size());
+}
+
 std::int64_t PosixPlatform::MonotonicMilliseconds() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
