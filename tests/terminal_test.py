@@ -25,6 +25,8 @@ THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
 class Pane(unittest.TestCase):
     """asc2grp in a pane of a tmux server of the test's own."""
 
+    screen_encoding = "latin-1"
+
     def setUp(self) -> None:
         self.folder = tempfile.mkdtemp(prefix="asc2grp-terminal-")
         # A server of its own for each test: one being shut down must not meet the next.
@@ -37,7 +39,11 @@ class Pane(unittest.TestCase):
     def tmux(self, *arguments: str) -> list:
         return ["tmux", "-L", self.socket, "-f", "/dev/null", *arguments]
 
-    def start(self, listing: Optional[bytes], *arguments: str, limits: str = "") -> None:
+    def program(self) -> list:
+        """The command that starts the program under test."""
+        return [BINARY]
+
+    def start(self, listing: Optional[bytes], *arguments: str, setup: str = "") -> None:
         if listing is not None:
             with open(os.path.join(self.folder, "list.txt"), "wb") as f:
                 f.write(listing)
@@ -47,13 +53,13 @@ class Pane(unittest.TestCase):
         with open(os.path.join(self.folder, "run.sh"), "w") as f:
             f.write("trap : INT\n"
                     "stty -g > stty.before\n"
-                    f"{limits}\n"
+                    f"{setup}\n"
                     "sh -c 'echo $$ > program.pid; exec \"$0\" \"$@\"' \"$@\"\n"
                     "echo \"exit status $?\"\n"
                     "stty -g > stty.after\n"
                     "sleep 60\n")
-        command = ["sh", "-c", f"cd '{self.folder}' && exec sh run.sh '{BINARY}' \"$@\"", "sh",
-                   *arguments]
+        command = ["sh", "-c", f"cd '{self.folder}' && exec sh run.sh \"$@\"", "sh",
+                   *self.program(), *arguments]
         subprocess.run(self.tmux("new-session", "-d", "-s", "run", "-x", "100", "-y", "40",
                                  *command), check=True)
 
@@ -90,7 +96,7 @@ class Pane(unittest.TestCase):
     def screen(self, history: bool = False) -> list:
         arguments = ["capture-pane", "-p", "-t", "run"] + (["-S", "-"] if history else [])
         shown = subprocess.run(self.tmux(*arguments), capture_output=True, check=True).stdout
-        return [line.rstrip() for line in shown.decode("latin-1").split("\n")]
+        return [line.rstrip() for line in shown.decode(self.screen_encoding).split("\n")]
 
     def wait_for(self, text: str, history: bool = False) -> list:
         deadline = time.monotonic() + 30
@@ -226,7 +232,7 @@ class TypedList(Pane):
 
     def test_a_runtime_stop_while_the_list_is_typed(self) -> None:
         # Files of at most 512 bytes: the six entries' 548 fail at the sixth.
-        self.start(None, limits="ulimit -f 1")
+        self.start(None, setup="ulimit -f 1")
         self.type_list(self.LINES * 2)
         self.press("C-z")
         lines = self.wait_for("exit status")
