@@ -26,6 +26,8 @@ class Pane(unittest.TestCase):
     """asc2grp in a pane of a tmux server of the test's own."""
 
     screen_encoding = "latin-1"
+    # How long a text may take to appear, in seconds.
+    patience = 30
 
     def setUp(self) -> None:
         self.folder = tempfile.mkdtemp(prefix="asc2grp-terminal-")
@@ -99,7 +101,7 @@ class Pane(unittest.TestCase):
         return [line.rstrip() for line in shown.decode(self.screen_encoding).split("\n")]
 
     def wait_for(self, text: str, history: bool = False) -> list:
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + self.patience
         while time.monotonic() < deadline:
             lines = self.screen(history)
             if any(text in line for line in lines):
@@ -223,8 +225,10 @@ class TypedList(Pane):
         self.check_a_list_ended_by("C-d")
 
     def test_a_report_while_the_list_is_typed(self) -> None:
+        # The euro sign, which code page 437 lacks, is in the second line only if Enter
+        # ended the first.
         self.start(None, "--utf8")
-        self.type_list([self.LINES[0], "\u20ac uro, Ada"])
+        self.type_list([self.LINES[0], "Dunmore, Edith      Mill Lane \u20ac3"])
         lines = self.wait_for("exit status")
         self.assertIn("Problem 1105: List line 2 holds a character code page 437 lacks.exit status 1",
                       lines)

@@ -49,6 +49,8 @@ def made_through_pipes(listing: bytes, answers: bytes, group_file: str) -> bytes
 class Console(terminal_test.Pane):
     # The console shows characters; tmux hands them over in UTF-8.
     screen_encoding = "utf-8"
+    # wine starts slowly on a busy machine.
+    patience = 120
     executable = ""
 
     def program(self) -> list:
