@@ -171,8 +171,6 @@ bool FakePlatform::IsTerminal(FileHandle file) {
   return false;
 }
 
-bool FakePlatform::ReadMayWait(FileHandle file) { return file == StandardInput && input_may_wait; }
-
 void FakePlatform::StartTypedList() { typed_list_started = true; }
 
 // Standard output is kept as bytes, and names are bytes, as on POSIX.
@@ -181,6 +179,8 @@ void FakePlatform::SetOutputEncoding(TextEncoding) {}
 std::string_view FakePlatform::CodePage437Name(std::string_view name, std::span<char> room) {
   return name.substr(0, room.size());
 }
+
+bool FakePlatform::ReadMayWait(FileHandle file) { return file == StandardInput && input_may_wait; }
 
 std::int64_t FakePlatform::MonotonicMilliseconds() {
   std::int64_t now = clock_milliseconds;

@@ -55,9 +55,6 @@ class Platform {
   // or a write fault by the way the file was opened.
   virtual ErrorCode Close(FileHandle file) = 0;
   virtual bool IsTerminal(FileHandle file) = 0;
-  // True when a read of `file` may wait for whoever writes it: a pipe, a terminal, a
-  // device. False for a regular file, whose reads never wait.
-  virtual bool ReadMayWait(FileHandle file) = 0;
   // The list is about to be read from standard input. When that is a terminal, it is set
   // to type a list as the DOS console does: Enter ends a line with CR, Ctrl-Z ends the
   // line and is read as itself, the list's end mark, and Ctrl-D at the start of a line ends
@@ -75,6 +72,9 @@ class Platform {
   // code page 437 lacks, in `room` and cut to its size.
   [[nodiscard]] virtual std::string_view CodePage437Name(std::string_view name,
                                                          std::span<char> room) = 0;
+  // True when a read of `file` may wait for whoever writes it: a pipe, a terminal, a
+  // device. False for a regular file, whose reads never wait.
+  virtual bool ReadMayWait(FileHandle file) = 0;
   // A clock that only goes forward, in milliseconds from an arbitrary start.
   virtual std::int64_t MonotonicMilliseconds() = 0;
   // The host's own words for why the most recent failed call failed ("No such file or

@@ -198,11 +198,6 @@ ErrorCode PosixPlatform::Close(FileHandle file) {
 
 bool PosixPlatform::IsTerminal(FileHandle file) { return ::isatty(DescriptorOf(file)) == 1; }
 
-bool PosixPlatform::ReadMayWait(FileHandle file) {
-  struct stat status;
-  return ::fstat(DescriptorOf(file), &status) != 0 || !S_ISREG(status.st_mode);
-}
-
 void PosixPlatform::StartTypedList() {
   termios typing;
   if (typed_list_ || ::tcgetattr(STDIN_FILENO, &typing) != 0) return;  // no terminal
@@ -234,6 +229,11 @@ void PosixPlatform::SetOutputEncoding(TextEncoding) {}
 // Names are bytes.
 std::string_view PosixPlatform::CodePage437Name(std::string_view name, std::span<char> room) {
   return name.substr(0, room.size());
+}
+
+bool PosixPlatform::ReadMayWait(FileHandle file) {
+  struct stat status;
+  return ::fstat(DescriptorOf(file), &status) != 0 || !S_ISREG(status.st_mode);
 }
 
 std::int64_t PosixPlatform::MonotonicMilliseconds() {

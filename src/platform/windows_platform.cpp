@@ -220,10 +220,6 @@ ErrorCode WindowsPlatform::Close(FileHandle file) {
 
 bool WindowsPlatform::IsTerminal(FileHandle file) { return IsConsole(Win32HandleOf(file)); }
 
-bool WindowsPlatform::ReadMayWait(FileHandle file) {
-  return ::GetFileType(Win32HandleOf(file)) != FILE_TYPE_DISK;
-}
-
 // The console types a list as the DOS console did already: Enter gives CR LF, and Ctrl-Z
 // at the start of a line is the end of the input (ReadFromConsole).
 void WindowsPlatform::StartTypedList() {}
@@ -240,6 +236,10 @@ std::string_view WindowsPlatform::CodePage437Name(std::string_view name, std::sp
     name.remove_prefix(std::max<std::size_t>(character.length, 1));
   }
   return {room.data(), length};
+}
+
+bool WindowsPlatform::ReadMayWait(FileHandle file) {
+  return ::GetFileType(Win32HandleOf(file)) != FILE_TYPE_DISK;
 }
 
 std::int64_t WindowsPlatform::MonotonicMilliseconds() {

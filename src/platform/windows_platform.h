@@ -25,11 +25,11 @@ class WindowsPlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
-  bool ReadMayWait(FileHandle file) override;
   void StartTypedList() override;
   void SetOutputEncoding(TextEncoding encoding) override;
   [[nodiscard]] std::string_view CodePage437Name(std::string_view name,
                                                  std::span<char> room) override;
+  bool ReadMayWait(FileHandle file) override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] std::string_view LastFailureReason() const override;
 
