@@ -57,8 +57,9 @@ class Pane(unittest.TestCase):
                     "stty -g > stty.before\n"
                     f"{setup}\n"
                     "sh -c 'echo $$ > program.pid; exec \"$0\" \"$@\"' \"$@\"\n"
-                    "echo \"exit status $?\"\n"
+                    "status=$?\n"
                     "stty -g > stty.after\n"
+                    "echo \"exit status $status\"\n"
                     "sleep 60\n")
         command = ["sh", "-c", f"cd '{self.folder}' && exec sh run.sh \"$@\"", "sh",
                    *self.program(), *arguments]
