@@ -45,7 +45,8 @@ class Pane(unittest.TestCase):
         """The command that starts the program under test."""
         return [BINARY]
 
-    def start(self, listing: Optional[bytes], *arguments: str, setup: str = "") -> None:
+    def start(self, listing: Optional[bytes], *arguments: str, setup: str = "",
+              redirections: str = "") -> None:
         if listing is not None:
             with open(os.path.join(self.folder, "list.txt"), "wb") as f:
                 f.write(listing)
@@ -56,7 +57,7 @@ class Pane(unittest.TestCase):
             f.write("trap : INT\n"
                     "stty -g > stty.before\n"
                     f"{setup}\n"
-                    "sh -c 'echo $$ > program.pid; exec \"$0\" \"$@\"' \"$@\"\n"
+                    f"sh -c 'echo $$ > program.pid; exec \"$0\" \"$@\"' \"$@\" {redirections}\n"
                     "status=$?\n"
                     "stty -g > stty.after\n"
                     "echo \"exit status $status\"\n"

@@ -129,7 +129,7 @@ class Asc2grpConsole(Console):
     def test_a_runtime_stop_on_standard_error(self) -> None:
         """Standard input open for writing alone: the first typed read fails, and the stop
         line follows the prompt on the console."""
-        self.start(None, setup="exec 0>stdin.txt")
+        self.start(None, redirections="0>stdin.txt")
         lines = self.wait_for("exit status")
         self.assertEqual(lines[:2], [
             "ASCII input file name: Runtime error 006 at 0004:0002.",
