@@ -7,6 +7,7 @@ Usage: terminal_test.py PATH-TO-asc2grp [unittest options]
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -21,7 +22,13 @@ THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
                b"Castell, Dario      Via Roma 88\r\n")
 
 
-class Terminal(unittest.TestCase):
+class Pane(unittest.TestCase):
+    """asc2grp in a pane of a tmux server of the test's own."""
+
+    screen_encoding = "latin-1"
+    # How long a text may take to appear, in seconds.
+    patience = 30
+
     def setUp(self) -> None:
         self.folder = tempfile.mkdtemp(prefix="asc2grp-terminal-")
         # A server of its own for each test: one being shut down must not meet the next.
@@ -34,22 +41,69 @@ class Terminal(unittest.TestCase):
     def tmux(self, *arguments: str) -> list:
         return ["tmux", "-L", self.socket, "-f", "/dev/null", *arguments]
 
-    def start(self, listing: Optional[bytes]) -> None:
+    def program(self) -> list:
+        """The command that starts the program under test."""
+        return [BINARY]
+
+    def start(self, listing: Optional[bytes], *arguments: str, setup: str = "",
+              redirections: str = "") -> None:
         if listing is not None:
             with open(os.path.join(self.folder, "list.txt"), "wb") as f:
                 f.write(listing)
-        # The pane stays after the program ends, showing its exit status below it.
-        command = f"cd '{self.folder}' && '{BINARY}'; echo \"exit status $?\"; sleep 60"
+        # The pane stays after the program ends, showing its exit status below it. The
+        # terminal's settings are kept from before and after the run, and the program's
+        # process number for a signal; the shell outlives a Ctrl-C that ends the program.
+        with open(os.path.join(self.folder, "run.sh"), "w") as f:
+            f.write("trap : INT\n"
+                    "stty -g > stty.before\n"
+                    f"{setup}\n"
+                    f"sh -c 'echo $$ > program.pid; exec \"$0\" \"$@\"' \"$@\" {redirections}\n"
+                    "status=$?\n"
+                    "stty -g > stty.after\n"
+                    "echo \"exit status $status\"\n"
+                    "sleep 60\n")
+        command = ["sh", "-c", f"cd '{self.folder}' && exec sh run.sh \"$@\"", "sh",
+                   *self.program(), *arguments]
         subprocess.run(self.tmux("new-session", "-d", "-s", "run", "-x", "100", "-y", "40",
-                                 "sh", "-c", command), check=True)
+                                 *command), check=True)
+
+    def folder_file(self, name: str) -> bytes:
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def terminal_settings(self) -> str:
+        """The pane terminal's settings as they are now, in stty's own words."""
+        tty = subprocess.run(self.tmux("display-message", "-p", "-t", "run", "#{pane_tty}"),
+                             capture_output=True, check=True, text=True).stdout.strip()
+        return subprocess.run(["stty", "-g", "-F", tty], capture_output=True, check=True,
+                              text=True).stdout.strip()
+
+    def assert_settings_come_back(self) -> None:
+        self.assertEqual(self.folder_file("stty.after"), self.folder_file("stty.before"),
+                         "the terminal's settings after the run")
+
+    def press(self, key: str) -> None:
+        subprocess.run(self.tmux("send-keys", "-t", "run", key), check=True)
+
+    def type_list(self, lines: list) -> None:
+        """Answers the prompts for a list typed at the terminal, then types its lines, each
+        ended with Enter once the program waits for it."""
+        self.wait_for("ASCII input file name:")
+        self.type_line("")
+        self.wait_for("Group ID [up to 5 letters]:")
+        self.type_line("ab")
+        for line in lines:
+            time.sleep(0.2)
+            self.type_line(line)
+        time.sleep(0.2)
 
     def screen(self, history: bool = False) -> list:
         arguments = ["capture-pane", "-p", "-t", "run"] + (["-S", "-"] if history else [])
         shown = subprocess.run(self.tmux(*arguments), capture_output=True, check=True).stdout
-        return [line.rstrip() for line in shown.decode("latin-1").split("\n")]
+        return [line.rstrip() for line in shown.decode(self.screen_encoding).split("\n")]
 
     def wait_for(self, text: str, history: bool = False) -> list:
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + self.patience
         while time.monotonic() < deadline:
             lines = self.screen(history)
             if any(text in line for line in lines):
@@ -61,6 +115,8 @@ class Terminal(unittest.TestCase):
         subprocess.run(self.tmux("send-keys", "-t", "run", "-l", text), check=True)
         subprocess.run(self.tmux("send-keys", "-t", "run", "Enter"), check=True)
 
+
+class Terminal(Pane):
     def test_the_screen_of_a_three_line_run(self) -> None:
         self.start(THREE_LINES)
         self.wait_for("ASCII input file name:")
@@ -130,6 +186,90 @@ class Terminal(unittest.TestCase):
         feeder.join(60)
         lines = self.wait_for("exit status 0")
         self.assertEqual(lines[lines.index("Writing AB0") + 1], " 8")
+
+
+class TypedList(Pane):
+    """A list typed at the terminal, as on the DOS console: Enter ends each line with CR,
+    Ctrl-Z ends the list, and so does Ctrl-D at the start of a line. However the program
+    ends, the terminal's own settings come back."""
+
+    LINES = [line.decode() for line in THREE_LINES.split(b"\r\n")[:-1]]
+
+    def group_file_from_a_file(self) -> bytes:
+        folder = tempfile.mkdtemp(prefix="asc2grp-terminal-file-")
+        try:
+            with open(os.path.join(folder, "list.txt"), "wb") as f:
+                f.write(THREE_LINES)
+            subprocess.run([BINARY], input=b"list.txt\nab\n", cwd=folder, capture_output=True,
+                           check=True)
+            with open(os.path.join(folder, "AB0.GRP"), "rb") as f:
+                return f.read()
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def check_a_list_ended_by(self, key: str) -> None:
+        self.start(None)
+        self.type_list(self.LINES)
+        self.press(key)
+        lines = self.wait_for("exit status")
+        self.assertIn("exit status 0", lines)
+        self.assertEqual(self.folder_file("AB0.GRP"), self.group_file_from_a_file())
+        # Each typed line stays on the screen, on a line of its own.
+        for line in self.LINES:
+            self.assertIn(line, lines)
+        self.assertIn(" The Conversion program has ended succesfully.", lines)
+        self.assert_settings_come_back()
+
+    def test_a_list_ended_by_ctrl_z(self) -> None:
+        self.check_a_list_ended_by("C-z")
+
+    def test_a_list_ended_by_ctrl_d(self) -> None:
+        self.check_a_list_ended_by("C-d")
+
+    def test_a_report_while_the_list_is_typed(self) -> None:
+        # The euro sign, which code page 437 lacks, is in the second line only if Enter
+        # ended the first.
+        self.start(None, "--utf8")
+        self.type_list([self.LINES[0], "Dunmore, Edith      Mill Lane \u20ac3"])
+        lines = self.wait_for("exit status")
+        self.assertIn("Problem 1105: List line 2 holds a character code page 437 lacks.exit status 1",
+                      lines)
+        self.assert_settings_come_back()
+
+    def test_a_runtime_stop_while_the_list_is_typed(self) -> None:
+        # Files of at most 512 bytes: the six entries' 548 fail at the sixth.
+        self.start(None, setup="ulimit -f 1")
+        self.type_list(self.LINES * 2)
+        self.press("C-z")
+        lines = self.wait_for("exit status")
+        # The stop's line stands over the counter of the fifth entry.
+        self.assertEqual(lines[lines.index("Writing AB0") + 1], "Runtime error 101 at 0002:0001.")
+        self.assertEqual(len(self.folder_file("AB0.GRP")), 512)
+        self.assertIn("exit status 101", lines)
+        self.assert_settings_come_back()
+
+    def test_a_signal_while_the_list_is_typed(self) -> None:
+        """Ctrl-C, a hang-up and a request to end, each while the program waits for the
+        second line: the terminal is set for the list then, and its own settings are back
+        once the signal has ended the program, with the status the signal gives."""
+        for what, how, status in (("Ctrl-C", "C-c", 130), ("hang-up", signal.SIGHUP, 129),
+                                  ("request to end", signal.SIGTERM, 143)):
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                self.start(None)
+                self.type_list(self.LINES[:1])
+                self.wait_for("Reading for AB0")
+                self.assertNotEqual(self.terminal_settings(),
+                                    self.folder_file("stty.before").decode().strip(),
+                                    "the terminal while the list is typed")
+                if isinstance(how, str):
+                    self.press(how)
+                else:
+                    os.kill(int(self.folder_file("program.pid")), how)
+                lines = self.wait_for("exit status")
+                self.assertIn(f"exit status {status}", " ".join(lines))
+                self.assert_settings_come_back()
 
 
 if __name__ == "__main__":

@@ -53,7 +53,10 @@ bool NamesADevice(const GroupId& group_id, const FileNameRules& rules) {
 }
 
 InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input) {
-  if (name.empty()) return console.typed;
+  if (name.empty()) {
+    console.platform.StartTypedList();
+    return console.typed;
+  }
   OpenResult opened = console.platform.OpenForReading(name);
   if (opened.error != 0) ReportAndStop(console, "Opening Ascii File.", opened.error);
   file_input.file = opened.file;

@@ -26,7 +26,8 @@ namespace asc2grp {
 
 // Opens the list named `name` read-only and returns the buffer to read it through:
 // `file_input` for a named file, or the console's own standard input buffer when the
-// name is empty. Does not return when the file cannot be opened.
+// name is empty, with a terminal there set to type the list as on the DOS console. Does
+// not return when the file cannot be opened.
 [[nodiscard]] InputBuffer& OpenAsciiInput(Console& console, std::string_view name,
                                           InputBuffer& file_input);
 

@@ -85,6 +85,18 @@ TEST(ConversionRun, AnEmptyFileNameReadsTheListFromStandardInput) {
             "ASCII input file name: \r\nGroup ID [up to 5 letters]: ab\r\n" + std::string(Success));
 }
 
+TEST(OpenAsciiInput, SetsATerminalForTypingOnlyForAListFromStandardInput) {
+  for (std::string_view name : {std::string_view(""), std::string_view("list.txt")}) {
+    FakePlatform fake;
+    fake.files["list.txt"] = "";
+    InputBuffer typed, file_input;
+    Console console = StartConsole(fake, typed, nullptr);
+    InputBuffer& input = OpenAsciiInput(console, name, file_input);
+    EXPECT_EQ(&input == &typed, name.empty()) << name;
+    EXPECT_EQ(fake.typed_list_started, name.empty()) << name;
+  }
+}
+
 TEST(ConversionRun, AFailedCloseOfTheListIsARuntimeStopWithAReadFault) {
   FakePlatform fake;
   fake.files["list.txt"] = "";

@@ -238,6 +238,14 @@ bool ShowFile(Console& out, const ViewRequest& request, bool first, std::string_
 
 void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   const ViewRequest request = ParseArguments(platform, arguments);
+  // --raw and --list write the entries' code page 437 bytes as they are, and --raw names
+  // each file in code page 437 too, so that its output is of one encoding: a console that
+  // shows characters must read it so.
+  const bool raw = request.form == Form::Raw;
+  if (raw || (request.form == Form::List && !request.utf8)) {
+    platform.SetOutputEncoding(TextEncoding::CodePage437);
+  }
+  std::array<char, 32768> raw_name;
   InputBuffer typed;
   Console out = StartConsole(platform, typed, StopOnOutputFailure);
   ReadFile file;
@@ -247,7 +255,8 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     std::string_view name = arguments[i];
     ReadWhole(platform, name, file);
     GroupFileCheck check = CheckAndTell(platform, name, file);
-    all_shown = ShowFile(out, request, i == request.first_file, name, file, check) && all_shown;
+    std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
+    all_shown = ShowFile(out, request, i == request.first_file, shown, file, check) && all_shown;
   }
   if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);

@@ -195,6 +195,15 @@ bool FakePlatform::IsTerminal(FileHandle file) {
   return false;
 }
 
+void FakePlatform::StartTypedList() { typed_list_started = true; }
+
+// Standard output is kept as bytes, and names are bytes, as on POSIX.
+void FakePlatform::SetOutputEncoding(TextEncoding) {}
+
+std::string_view FakePlatform::CodePage437Name(std::string_view name, std::span<char> room) {
+  return name.substr(0, room.size());
+}
+
 bool FakePlatform::ReadMayWait(FileHandle file) { return file == StandardInput && input_may_wait; }
 
 const FileNameRules& FakePlatform::NameRules() const { return *name_rules; }

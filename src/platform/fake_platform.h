@@ -52,6 +52,7 @@ class FakePlatform final : public Platform {
   std::string standard_output;
   std::string standard_error;
   std::vector<FakeCall> call_log;  // every open, create, read, write and close, in order
+  bool typed_list_started = false;  // the program said the list comes from standard input
 
   // How many calls of kind `operation` were made on `target`.
   [[nodiscard]] std::size_t CallsOn(FakeOperation operation, std::string_view target) const;
@@ -81,6 +82,10 @@ class FakePlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  void StartTypedList() override;
+  void SetOutputEncoding(TextEncoding encoding) override;
+  [[nodiscard]] std::string_view CodePage437Name(std::string_view name,
+                                                 std::span<char> room) override;
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;

@@ -32,6 +32,9 @@ constexpr FileHandle StandardError{-3};
 // No file: what a failed open gives back; every read, write or close of it fails.
 constexpr FileHandle NoFile{-4};
 
+// How the bytes of a text stand for its characters.
+enum class TextEncoding { CodePage437, Utf8 };
+
 // Whether a file is read or written: a device fault is a read fault (161) or a write
 // fault (160) by it.
 enum class IoDirection { Reading, Writing };
@@ -82,6 +85,23 @@ class Platform {
   // or a write fault by the way the file was opened.
   virtual ErrorCode Close(FileHandle file) = 0;
   virtual bool IsTerminal(FileHandle file) = 0;
+  // The list is about to be read from standard input. When that is a terminal, it is set
+  // to type a list as the DOS console does: Enter ends a line with CR, Ctrl-Z ends the
+  // line and is read as itself, the list's end mark, and Ctrl-D at the start of a line ends
+  // the input; the terminal still echoes and edits the line. Its own settings come back
+  // before the process ends, however it ends. Where standard input is no terminal, or
+  // one that types a list so already, nothing changes.
+  virtual void StartTypedList() = 0;
+  // What the bytes written to standard output from now on are: code page 437 or UTF-8.
+  // A console that shows characters, not bytes, needs to know; a terminal that is handed
+  // the bytes themselves, a file and a pipe get them as they are whatever it is.
+  virtual void SetOutputEncoding(TextEncoding encoding) = 0;
+  // `name`, a file's name as the program was given it, as code page 437 bytes, the way
+  // the converter makes a group file's name: the name itself on a host whose names are
+  // bytes; where names are characters, each one's code page 437 byte, "?" for one that
+  // code page 437 lacks, in `room` and cut to its size.
+  [[nodiscard]] virtual std::string_view CodePage437Name(std::string_view name,
+                                                         std::span<char> room) = 0;
   // True when a read of `file` may wait for whoever writes it: a pipe, a terminal, a
   // device. False for a regular file, whose reads never wait.
   virtual bool ReadMayWait(FileHandle file) = 0;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,12 @@ int DescriptorOf(FileHandle file) {
 
 // errno, as the host error a result carries.
 HostError LastHostError() { return static_cast<HostError>(errno); }
+
+// A typed list as the reader takes it: a line ends at a CR, the list at a Ctrl-Z. A
+// terminal's Enter gives LF.
+constexpr char CarriageReturnOfList = '\r';
+constexpr char CtrlZOfList = '\x1a';
+constexpr char LineFeedOfEnter = '\n';
 
 // Room for any name the program builds or is given; a longer one cannot be a path.
 using PathBuffer = std::array<char, 4096>;
@@ -89,6 +96,45 @@ void TakeClosedStandardStreams() {
     // open() takes the lowest free number, and every lower one is taken: the placeholder
     // gets the closed stream's own.
     (void)::open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+  }
+}
+
+// The terminal's own settings while a list is typed at it. A signal that ends the process
+// must put them back, and a signal's handler reaches nothing but what the file holds.
+termios own_terminal_settings;
+volatile std::sig_atomic_t terminal_changed = 0;
+
+// The signals that end a process at a terminal: a hang-up, Ctrl-C, Ctrl-\ and a plain
+// request to end.
+constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+void RestoreTerminal() {
+  if (terminal_changed == 0) return;
+  // A terminal that has hung up refuses; there is nothing left to restore then.
+  while (::tcsetattr(STDIN_FILENO, TCSANOW, &own_terminal_settings) != 0 && errno == EINTR) {
+  }
+  terminal_changed = 0;
+}
+
+// Puts the terminal back, then lets the signal end the process as it would have: the
+// handler is gone once it runs, and the signal raised again waits until it returns.
+extern "C" void RestoreTerminalAndEnd(int signal_number) {
+  RestoreTerminal();
+  ::raise(signal_number);
+}
+
+void RestoreTerminalOnEndingSignals() {
+  for (int signal_number : EndingSignals) {
+    struct sigaction present {};
+    // A signal ignored by whoever started the program stays ignored (nohup).
+    if (::sigaction(signal_number, nullptr, &present) != 0 || present.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction restoring {};
+    restoring.sa_handler = RestoreTerminalAndEnd;
+    restoring.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigemptyset(&restoring.sa_mask);
+    ::sigaction(signal_number, &restoring, nullptr);
   }
 }
 
@@ -150,9 +196,15 @@ OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep
 IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {
   for (;;) {
     ssize_t count = ::read(DescriptorOf(file), into.data(), into.size());
-    if (count >= 0) return {static_cast<std::size_t>(count), 0};
-    if (errno != EINTR)
+    if (count >= 0) {
+      if (typed_list_ && file == StandardInput) {
+        std::replace(into.begin(), into.begin() + count, LineFeedOfEnter, CarriageReturnOfList);
+      }
+      return {static_cast<std::size_t>(count), 0};
+    }
+    if (errno != EINTR) {
       return FailedIo(0, LastHostError(), IoDirection::Reading, DosErrorFromErrno);
+    }
   }
 }
 
@@ -177,6 +229,39 @@ ErrorCode PosixPlatform::Close(FileHandle file) {
 
 bool PosixPlatform::IsTerminal(FileHandle file) { return ::isatty(DescriptorOf(file)) == 1; }
 
+void PosixPlatform::StartTypedList() {
+  termios typing;
+  if (typed_list_ || ::tcgetattr(STDIN_FILENO, &typing) != 0) return;  // no terminal
+  own_terminal_settings = typing;
+  // Enter gives LF, whatever the terminal's settings, and Read makes it the CR that ends a
+  // line of a DOS list. The terminal's line end is LF, so Enter echoes as a line end and
+  // each typed line stays on the screen.
+  typing.c_iflag |= ICRNL;
+  typing.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
+  // Ctrl-Z is the list's end mark, not a request to suspend: it ends the typed line at
+  // once and is read with it. Ctrl-D keeps its meaning, the end of the input.
+  typing.c_cc[VSUSP] = _POSIX_VDISABLE;
+#if defined(VDSUSP)
+  typing.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  typing.c_cc[VEOL] = CtrlZOfList;
+  RestoreTerminalOnEndingSignals();
+  terminal_changed = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &typing) != 0) {
+    terminal_changed = 0;
+    return;
+  }
+  typed_list_ = true;
+}
+
+// A terminal is handed the bytes themselves.
+void PosixPlatform::SetOutputEncoding(TextEncoding) {}
+
+// Names are bytes.
+std::string_view PosixPlatform::CodePage437Name(std::string_view name, std::span<char> room) {
+  return name.substr(0, room.size());
+}
+
 bool PosixPlatform::ReadMayWait(FileHandle file) {
   struct stat status;
   return ::fstat(DescriptorOf(file), &status) != 0 || !S_ISREG(status.st_mode);
@@ -198,6 +283,9 @@ bool PosixPlatform::IsBrokenPipe(HostError host_error) const {
   return IsPosixBrokenPipe(host_error);
 }
 
-void PosixPlatform::EndProcess(int status) { std::_Exit(status); }
+void PosixPlatform::EndProcess(int status) {
+  RestoreTerminal();
+  std::_Exit(status);
+}
 
 }  // namespace asc2grp

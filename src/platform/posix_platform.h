@@ -21,6 +21,10 @@ class PosixPlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  void StartTypedList() override;
+  void SetOutputEncoding(TextEncoding encoding) override;
+  [[nodiscard]] std::string_view CodePage437Name(std::string_view name,
+                                                 std::span<char> room) override;
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
@@ -29,6 +33,10 @@ class PosixPlatform final : public Platform {
 
  protected:
   void EndProcess(int status) override;
+
+ private:
+  // Standard input is a terminal set for a typed list: the LF its Enter gives is read as CR.
+  bool typed_list_ = false;
 };
 
 }  // namespace asc2grp

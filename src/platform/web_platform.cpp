@@ -93,6 +93,11 @@ bool WebPlatform::ReadMayWait(FileHandle file) {
   return asc2grp_host_read_may_wait(HostHandle(file)) != 0;
 }
 
+// The page's names are code page 437 bytes already, as the answers are.
+std::string_view WebPlatform::CodePage437Name(std::string_view name, std::span<char> room) {
+  return name.substr(0, room.size());
+}
+
 const FileNameRules& WebPlatform::NameRules() const { return PosixFileNameRules; }
 
 std::int64_t WebPlatform::MonotonicMilliseconds() {

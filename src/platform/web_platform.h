@@ -19,6 +19,12 @@ class WebPlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  // The page's standard input is the answers alone: no list is typed there.
+  void StartTypedList() override {}
+  // The page shows standard output as code page 437 or UTF-8 by what the run is.
+  void SetOutputEncoding(TextEncoding) override {}
+  [[nodiscard]] std::string_view CodePage437Name(std::string_view name,
+                                                 std::span<char> room) override;
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;

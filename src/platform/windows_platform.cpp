@@ -11,6 +11,7 @@
 #include "platform/host_calls.h"
 #include "platform/windows_error.h"
 #include "text/code_page_437.h"
+#include "text/utf8.h"
 
 namespace asc2grp {
 namespace {
@@ -141,7 +142,8 @@ std::size_t WholeUtf8Length(std::span<const char> piece) {
 
 }  // namespace
 
-WindowsPlatform::WindowsPlatform(TextEncoding encoding) : encoding_(encoding) {
+WindowsPlatform::WindowsPlatform(TextEncoding encoding)
+    : encoding_(encoding), output_encoding_(encoding) {
   // A failing device must come back to the program as an error, never as a dialog box.
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
@@ -229,12 +231,13 @@ IoResult WindowsPlatform::Read(FileHandle file, std::span<char> into) {
   return {count, 0};
 }
 
-IoResult WindowsPlatform::WriteToConsole(void* console, std::span<const char> bytes) {
+IoResult WindowsPlatform::WriteToConsole(void* console, std::span<const char> bytes,
+                                         TextEncoding encoding) {
   std::array<wchar_t, 4096> wide;
   std::size_t done = 0;
   while (done < bytes.size()) {
     std::size_t taken = 0, length = 0;
-    if (encoding_ == TextEncoding::CodePage437) {
+    if (encoding == TextEncoding::CodePage437) {
       taken = std::min(bytes.size() - done, wide.size());
       for (std::size_t i = 0; i < taken; ++i) {
         wide[i] = static_cast<wchar_t>(UnicodeOfCodePage437(bytes[done + i]));
@@ -275,7 +278,7 @@ IoResult WindowsPlatform::WriteToConsole(void* console, std::span<const char> by
 IoResult WindowsPlatform::Write(FileHandle file, std::span<const char> bytes) {
   HANDLE handle = Win32HandleOf(file);
   if ((file == StandardOutput || file == StandardError) && IsConsole(handle)) {
-    return WriteToConsole(handle, bytes);
+    return WriteToConsole(handle, bytes, file == StandardOutput ? output_encoding_ : encoding_);
   }
   return WriteAll(bytes, ERROR_DISK_FULL, DosErrorFromWin32, [handle](std::span<const char> rest) {
     DWORD count = 0;
@@ -295,6 +298,24 @@ ErrorCode WindowsPlatform::Close(FileHandle file) {
 }
 
 bool WindowsPlatform::IsTerminal(FileHandle file) { return IsConsole(Win32HandleOf(file)); }
+
+// The console types a list as the DOS console did already: Enter gives CR LF, and Ctrl-Z
+// at the start of a line is the end of the input (ReadFromConsole).
+void WindowsPlatform::StartTypedList() {}
+
+void WindowsPlatform::SetOutputEncoding(TextEncoding encoding) { output_encoding_ = encoding; }
+
+std::string_view WindowsPlatform::CodePage437Name(std::string_view name, std::span<char> room) {
+  if (encoding_ == TextEncoding::CodePage437) return name.substr(0, room.size());
+  std::size_t length = 0;
+  while (!name.empty() && length < room.size()) {
+    Utf8Character character = DecodeUtf8(name);
+    int byte = character.length == 0 ? -1 : CodePage437OfUnicode(character.code);
+    room[length++] = static_cast<char>(byte < 0 ? '?' : byte);
+    name.remove_prefix(std::max<std::size_t>(character.length, 1));
+  }
+  return {room.data(), length};
+}
 
 bool WindowsPlatform::ReadMayWait(FileHandle file) {
   return ::GetFileType(Win32HandleOf(file)) != FILE_TYPE_DISK;

@@ -9,16 +9,14 @@
 
 namespace asc2grp {
 
-// How a program's names and console text are encoded: the converter speaks code page
-// 437, the viewer UTF-8.
-enum class TextEncoding { CodePage437, Utf8 };
-
 // The real platform on Windows: Win32 handles, binary reads and writes, wide names. A
 // handle holds the Win32 handle and whether the file was opened for reading or writing.
 // On a console, text goes in and out as UTF-16, so that code page 437 shows right
 // whatever the console's own code page; redirected, the bytes are as they are.
 class WindowsPlatform final : public Platform {
  public:
+  // `encoding` is that of the program's names and console text: the converter speaks
+  // code page 437, the viewer UTF-8.
   explicit WindowsPlatform(TextEncoding encoding);
 
   OpenResult OpenForReading(std::string_view name) override;
@@ -27,6 +25,10 @@ class WindowsPlatform final : public Platform {
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
   bool IsTerminal(FileHandle file) override;
+  void StartTypedList() override;
+  void SetOutputEncoding(TextEncoding encoding) override;
+  [[nodiscard]] std::string_view CodePage437Name(std::string_view name,
+                                                 std::span<char> room) override;
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   std::int64_t MonotonicMilliseconds() override;
@@ -39,10 +41,11 @@ class WindowsPlatform final : public Platform {
  private:
   // Opens `name` with the CreateFileW `disposition`: a file that must or must not be there.
   OpenResult Open(std::string_view name, IoDirection direction, std::uint32_t disposition);
-  IoResult WriteToConsole(void* console, std::span<const char> bytes);
+  IoResult WriteToConsole(void* console, std::span<const char> bytes, TextEncoding encoding);
   IoResult ReadFromConsole(void* console, std::span<char> into);
 
   TextEncoding encoding_;
+  TextEncoding output_encoding_;  // of what goes to standard output
   // A UTF-8 character cut by the end of one write to the console waits here for its rest.
   std::array<char, 4> unfinished_{};
   std::size_t unfinished_length_ = 0;

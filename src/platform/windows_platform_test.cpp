@@ -101,6 +101,27 @@ TEST_F(WindowsPlatformTest, NamesAreCodePage437TurnedIntoUnicode) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / L"\u00c90.GRP"));
 }
 
+TEST(WindowsPlatform, GivesANameInCodePage437AsTheConverterMakesIt) {
+  struct Case {
+    TextEncoding names;
+    std::string_view name, shown;
+  };
+  // E acute is 0x90 in code page 437; the euro sign has no byte there.
+  for (Case c : {Case{TextEncoding::Utf8, "\u00c9\u00c90.GRP",
+                      "\x90\x90"
+                      "0.GRP"},
+                 {TextEncoding::Utf8, "\u20ac.GRP", "?.GRP"},
+                 {TextEncoding::CodePage437,
+                  "\x90"
+                  "0.GRP",
+                  "\x90"
+                  "0.GRP"}}) {
+    WindowsPlatform platform(c.names);
+    std::array<char, 16> room;
+    EXPECT_EQ(platform.CodePage437Name(c.name, room), c.shown) << c.name;
+  }
+}
+
 TEST_F(WindowsPlatformTest, AFailureCarriesTheSystemsOwnWordsForIt) {
   OpenResult missing = platform_.OpenForReading(PathOf("missing.txt"));
   EXPECT_EQ(missing.error, 2);

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""The Windows console: tmux runs asc2grp.exe and grpview.exe under wine in a fresh pane,
+where wine makes standard input and output a console, so the programs read what is typed
+through the console and write to it as characters. The answers are typed with send-keys,
+and the captured screen is compared line by line.
+
+Where wine's console is not Windows' own, the case says so and checks what it can:
+- wine leaves the terminal's signals on, so Ctrl-Z would suspend wine itself; `stty
+  -isig` on the pane's terminal first hands it to the console, as Windows' would;
+- wine ends a program on Ctrl-C with status 0, so no case sends Ctrl-C.
+
+Usage: windows_console_test.py WINE-RUN asc2grp.exe grpview.exe [unittest options]
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import terminal_test
+
+WINE_RUN = ""
+ASC2GRP = ""
+GRPVIEW = ""
+
+# Code page 437 letters in both columns: ü 0x81, ß 0xE1, É 0x90, é 0x82.
+LETTERS = (b"M\x81ller, J\x81rgen      Stra\xe1e 5\r\n"
+           b"\x90mile, Ren\x82e        Caf\x82 3\r\n"
+           b"Castell, Dario      Via Roma 88\r\n")
+
+
+def made_through_pipes(listing: bytes, answers: bytes, group_file: str) -> bytes:
+    """The group file asc2grp.exe makes from `listing` with its answers given through a pipe,
+    which the end-to-end cases check byte for byte."""
+    folder = tempfile.mkdtemp(prefix="asc2grp-console-pipes-")
+    try:
+        with open(os.path.join(folder, "list.txt"), "wb") as f:
+            f.write(listing)
+        subprocess.run([WINE_RUN, ASC2GRP], input=answers, cwd=folder, capture_output=True,
+                       check=True)
+        with open(os.path.join(folder, group_file), "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+class Console(terminal_test.Pane):
+    # The console shows characters; tmux hands them over in UTF-8.
+    screen_encoding = "utf-8"
+    # wine starts slowly on a busy machine.
+    patience = 120
+    executable = ""
+
+    def program(self) -> list:
+        return [WINE_RUN, self.executable]
+
+    def put(self, name: str, content: bytes) -> None:
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(content)
+
+
+class Asc2grpConsole(Console):
+    def setUp(self) -> None:
+        super().setUp()
+        self.executable = ASC2GRP
+
+    def test_the_dialogue_with_accented_answers(self) -> None:
+        """é and É typed into the console reach the program as code page 437 (0x82, 0x90):
+        the name opens café.txt, the identifier makes ÉÉ0.GRP. The console echoes each
+        answer once, and the counters stand in place."""
+        self.put("café.txt", LETTERS)
+        self.start(None)
+        self.wait_for("ASCII input file name:")
+        self.type_line("café.txt")
+        self.wait_for("Group ID [up to 5 letters]:")
+        self.type_line("éÉ")
+        lines = self.wait_for("exit status")
+        self.assertEqual(lines[:11], [
+            "ASCII input file name: café.txt",
+            "Group ID [up to 5 letters]: éÉ",
+            "Opening Group File Name: ÉÉ0.GRP",
+            "Reading for ÉÉ0",
+            " 3",
+            "Writing ÉÉ0",
+            " 3",
+            "",
+            "",
+            " The Conversion program has ended succesfully.",
+            "exit status 0",
+        ])
+        self.assertEqual(self.folder_file("ÉÉ0.GRP"),
+                         made_through_pipes(LETTERS, b"list.txt\n\x82\x90\n", "ÉÉ0.GRP"))
+
+    def test_a_typed_character_code_page_437_lacks_is_a_question_mark(self) -> None:
+        """€ has no code page 437 byte: the identifier is "?", and ?0.GRP is no name a
+        Windows file can have, which the report says."""
+        self.put("list.txt", LETTERS)
+        self.start(None)
+        self.wait_for("ASCII input file name:")
+        self.type_line("list.txt")
+        self.wait_for("Group ID [up to 5 letters]:")
+        self.type_line("€")
+        lines = self.wait_for("exit status")
+        self.assertEqual(lines[:5], [
+            "ASCII input file name: list.txt",
+            "Group ID [up to 5 letters]: €",
+            "Opening Group File Name: ?0.GRP",
+            "",
+            "Problem  123: Opening Group file ?0.GRPexit status 1",
+        ])
+
+    def test_a_report(self) -> None:
+        self.start(None)
+        self.wait_for("ASCII input file name:")
+        self.type_line("missing.txt")
+        self.wait_for("Group ID [up to 5 letters]:")
+        self.type_line("ab")
+        lines = self.wait_for("exit status")
+        self.assertEqual(lines[:5], [
+            "ASCII input file name: missing.txt",
+            "Group ID [up to 5 letters]: ab",
+            "",
+            "Dos Error  2, while Opening Ascii File.",
+            "exit status 1",
+        ])
+
+    def test_a_runtime_stop_on_standard_error(self) -> None:
+        """Standard input open for writing alone: the first typed read fails, and the stop
+        line follows the prompt on the console."""
+        self.start(None, redirections="0>stdin.txt")
+        lines = self.wait_for("exit status")
+        self.assertEqual(lines[:2], [
+            "ASCII input file name: Runtime error 006 at 0004:0002.",
+            "exit status 6",
+        ])
+
+    def test_a_list_typed_into_the_console_ends_at_ctrl_z(self) -> None:
+        """Enter ends each line with CR LF, and Ctrl-Z, then Enter, ends the list: the group
+        file is the one the same list in a file makes."""
+        listing = terminal_test.THREE_LINES
+        self.start(None, setup="stty -isig")
+        self.wait_for("ASCII input file name:")
+        self.type_line("")
+        self.wait_for("Group ID [up to 5 letters]:")
+        self.type_line("ab")
+        typed = [line.decode() for line in listing.split(b"\r\n")[:-1]]
+        for line in typed:
+            self.type_line(line)
+        self.press("C-z")
+        self.press("Enter")
+        lines = self.wait_for("exit status")
+        self.assertIn("exit status 0", lines)
+        for line in typed:
+            self.assertIn(line, lines)
+        self.assertIn(" The Conversion program has ended succesfully.", lines)
+        self.assertEqual(self.folder_file("AB0.GRP"),
+                         made_through_pipes(listing, b"list.txt\nab\n", "AB0.GRP"))
+
+
+class GrpviewConsole(Console):
+    """grpview shows code page 437 letters as their characters on the console: in the
+    table, and in --raw and --list, which write the bytes as they are; --raw names the
+    file in code page 437 as well."""
+
+    def setUp(self) -> None:
+        super().setUp()
+        self.executable = GRPVIEW
+
+    def test_the_letters_in_every_form(self) -> None:
+        table = [
+            "ÉÉ0.GRP: 3 entries",
+            " #  column 1             | column 2                    | column 3"
+            "                    | column 4",
+            " 1  Müller, Jürgen       |                             | Straße 5"
+            "                    |",
+            " 2  Émile, Renée         |                             | Café 3"
+            "                      |",
+            " 3  Castell, Dario       |                             | Via Roma 88"
+            "                 |",
+        ]
+        listed = [
+            "Müller, Jürgen      Straße 5",
+            "Émile, Renée        Café 3",
+            "Castell, Dario      Via Roma 88",
+        ]
+        group_file = made_through_pipes(LETTERS, b"list.txt\n\x90\x90\n", "ÉÉ0.GRP")
+        for form, shown in (("", table), ("--raw", table), ("--list", listed)):
+            with self.subTest(form=form or "table"):
+                self.tearDown()
+                self.setUp()
+                self.put("ÉÉ0.GRP", group_file)
+                self.start(None, *([form] if form else []), "ÉÉ0.GRP")
+                lines = self.wait_for("exit status")
+                self.assertEqual(lines[:len(shown) + 1], shown + ["exit status 0"])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    WINE_RUN, ASC2GRP, GRPVIEW = (os.path.abspath(path) for path in sys.argv[1:4])
+    del sys.argv[1:4]
+    if shutil.which("tmux") is None:
+        sys.exit("tmux not found: apt-get install tmux")
+    unittest.main(verbosity=2)
