@@ -1,5 +1,4 @@
-#include <array>
-#include <cstddef>
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -12,12 +11,7 @@
 int main(int argc, char** argv) {
   asc2grp::WebPlatform platform;
   std::string_view program = argc > 1 ? argv[1] : "";
-  if (program == "grpview") {
-    asc2grp::RunGroupView(platform, std::span<const char* const>(argv + 2, argv + argc));
-  }
-  // More arguments than these are refused all the same; only the first two are looked at.
-  std::array<std::string_view, 2> arguments;
-  std::size_t count = 0;
-  for (int i = 2; i < argc && count < arguments.size(); ++i) arguments[count++] = argv[i];
-  asc2grp::RunCommandLine(platform, std::span(arguments.data(), count));
+  const std::span<const char* const> arguments(argv + std::min(argc, 2), argv + argc);
+  if (program == "grpview") asc2grp::RunGroupView(platform, arguments);
+  asc2grp::RunCommandLine(platform, arguments);
 }

@@ -1,5 +1,7 @@
 #include "conversion/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "conversion/conversion_run.h"
@@ -35,6 +37,14 @@ constexpr std::string_view HelpText =
     "See asc2grp(1) and grpview(1).\n";
 
 }  // namespace
+
+void RunCommandLine(Platform& platform, std::span<const char* const> arguments) {
+  // More arguments than these are refused all the same; only the first two are looked at.
+  std::array<std::string_view, 2> looked_at;
+  std::size_t count = std::min(arguments.size(), looked_at.size());
+  std::copy_n(arguments.begin(), count, looked_at.begin());
+  RunCommandLine(platform, std::span<const std::string_view>(looked_at.data(), count));
+}
 
 void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments) {
   if (arguments.empty()) ConversionRun(platform);

@@ -14,4 +14,7 @@ constexpr int UsageErrorStatus = 2;
 // it); any other argument is named on standard error and exits 2, touching no file.
 [[noreturn]] void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments);
 
+// The same from the command line's arguments after the program's name, as main has them.
+[[noreturn]] void RunCommandLine(Platform& platform, std::span<const char* const> arguments);
+
 }  // namespace asc2grp
