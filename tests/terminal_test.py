@@ -50,17 +50,19 @@ class Pane(unittest.TestCase):
         if listing is not None:
             with open(os.path.join(self.folder, "list.txt"), "wb") as f:
                 f.write(listing)
-        # The pane stays after the program ends, showing its exit status below it. The
-        # terminal's settings are kept from before and after the run, and the program's
-        # process number for a signal; the shell outlives a Ctrl-C that ends the program.
+        # The pane stays after the program ends, showing below it how it ended: its exit
+        # status, or the signal that ended it. The terminal's settings are kept from before
+        # and after the run, and the program's process number for a signal; the shell
+        # outlives a Ctrl-C that ends the program.
+        with open(os.path.join(self.folder, "wait.py"), "w") as f:
+            f.write(WAIT_FOR_THE_PROGRAM)
         with open(os.path.join(self.folder, "run.sh"), "w") as f:
             f.write("trap : INT\n"
                     "stty -g > stty.before\n"
                     f"{setup}\n"
-                    f"sh -c 'echo $$ > program.pid; exec \"$0\" \"$@\"' \"$@\" {redirections}\n"
-                    "status=$?\n"
+                    f"'{sys.executable}' -B wait.py \"$@\" {redirections}\n"
                     "stty -g > stty.after\n"
-                    "echo \"exit status $status\"\n"
+                    "cat program.end\n"
                     "sleep 60\n")
         command = ["sh", "-c", f"cd '{self.folder}' && exec sh run.sh \"$@\"", "sh",
                    *self.program(), *arguments]
@@ -85,6 +87,9 @@ class Pane(unittest.TestCase):
     def press(self, key: str) -> None:
         subprocess.run(self.tmux("send-keys", "-t", "run", key), check=True)
 
+    # Whether the program sets the terminal for the list once the answers are in.
+    sets_the_terminal_for_a_list = False
+
     def type_list(self, lines: list) -> None:
         """Answers the prompts for a list typed at the terminal, then types its lines, each
         ended with Enter once the program waits for it."""
@@ -92,6 +97,14 @@ class Pane(unittest.TestCase):
         self.type_line("")
         self.wait_for("Group ID [up to 5 letters]:")
         self.type_line("ab")
+        if self.sets_the_terminal_for_a_list:
+            # A key typed before that would be the terminal's own: Ctrl-Z would suspend.
+            deadline = time.monotonic() + self.patience
+            before = self.folder_file("stty.before").decode().strip()
+            while self.terminal_settings() == before:
+                if time.monotonic() > deadline:
+                    self.fail("the terminal was never set for the list")
+                time.sleep(0.02)
         for line in lines:
             time.sleep(0.2)
             self.type_line(line)
@@ -114,6 +127,26 @@ class Pane(unittest.TestCase):
     def type_line(self, text: str) -> None:
         subprocess.run(self.tmux("send-keys", "-t", "run", "-l", text), check=True)
         subprocess.run(self.tmux("send-keys", "-t", "run", "Enter"), check=True)
+
+
+# Starts the program and waits for it, then says how it ended in program.end, the line
+# the pane shows: "exit status N", or "killed by signal N" when a signal ended it, which
+# no exit status can tell. Ctrl-C and Ctrl-\\ reach the whole foreground group at the
+# terminal: they are the program's to answer, not this waiter's.
+WAIT_FOR_THE_PROGRAM = """\
+import signal, subprocess, sys
+for ending in (signal.SIGINT, signal.SIGQUIT):
+    signal.signal(ending, signal.SIG_IGN)
+def as_started():
+    for ending in (signal.SIGINT, signal.SIGQUIT):
+        signal.signal(ending, signal.SIG_DFL)
+program = subprocess.Popen(sys.argv[1:], preexec_fn=as_started)
+with open("program.pid", "w") as f:
+    f.write(str(program.pid))
+status = program.wait()
+with open("program.end", "w") as f:
+    f.write(f"killed by signal {-status}" if status < 0 else f"exit status {status}")
+"""
 
 
 class Terminal(Pane):
@@ -190,10 +223,11 @@ class Terminal(Pane):
 
 class TypedList(Pane):
     """A list typed at the terminal, as on the DOS console: Enter ends each line with CR,
-    Ctrl-Z ends the list, and so does Ctrl-D at the start of a line. However the program
-    ends, the terminal's own settings come back."""
+    Ctrl-Z, then Enter, ends the list, and so does Ctrl-D at the start of a line. However
+    the program ends, the terminal's own settings come back."""
 
     LINES = [line.decode() for line in THREE_LINES.split(b"\r\n")[:-1]]
+    sets_the_terminal_for_a_list = True
 
     def group_file_from_a_file(self) -> bytes:
         folder = tempfile.mkdtemp(prefix="asc2grp-terminal-file-")
@@ -207,21 +241,32 @@ class TypedList(Pane):
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
-    def check_a_list_ended_by(self, key: str) -> None:
+    def check_a_list_ended_by(self, *keys: str, on_the_last_line: bool = False) -> None:
         self.start(None)
-        self.type_list(self.LINES)
-        self.press(key)
+        if on_the_last_line:
+            self.type_list(self.LINES[:-1])
+            subprocess.run(self.tmux("send-keys", "-t", "run", "-l", self.LINES[-1]), check=True)
+        else:
+            self.type_list(self.LINES)
+        for key in keys:
+            self.press(key)
         lines = self.wait_for("exit status")
         self.assertIn("exit status 0", lines)
         self.assertEqual(self.folder_file("AB0.GRP"), self.group_file_from_a_file())
-        # Each typed line stays on the screen, on a line of its own.
-        for line in self.LINES:
+        # Each typed line stays on the screen, on a line of its own; the terminal echoes a
+        # Ctrl-Z typed after a line's text as ^Z.
+        typed = self.LINES[:-1] + [self.LINES[-1] + ("^Z" if on_the_last_line else "")]
+        for line in typed:
             self.assertIn(line, lines)
         self.assertIn(" The Conversion program has ended succesfully.", lines)
         self.assert_settings_come_back()
 
     def test_a_list_ended_by_ctrl_z(self) -> None:
-        self.check_a_list_ended_by("C-z")
+        self.check_a_list_ended_by("C-z", "Enter")
+
+    def test_a_list_ended_by_ctrl_z_at_the_end_of_its_last_line(self) -> None:
+        # The line stays on the screen with its Enter; the counters stand below it.
+        self.check_a_list_ended_by("C-z", "Enter", on_the_last_line=True)
 
     def test_a_list_ended_by_ctrl_d(self) -> None:
         self.check_a_list_ended_by("C-d")
@@ -241,6 +286,7 @@ class TypedList(Pane):
         self.start(None, setup="ulimit -f 1")
         self.type_list(self.LINES * 2)
         self.press("C-z")
+        self.press("Enter")
         lines = self.wait_for("exit status")
         # The stop's line stands over the counter of the fifth entry.
         self.assertEqual(lines[lines.index("Writing AB0") + 1], "Runtime error 101 at 0002:0001.")
@@ -249,11 +295,14 @@ class TypedList(Pane):
         self.assert_settings_come_back()
 
     def test_a_signal_while_the_list_is_typed(self) -> None:
-        """Ctrl-C, a hang-up and a request to end, each while the program waits for the
-        second line: the terminal is set for the list then, and its own settings are back
-        once the signal has ended the program, with the status the signal gives."""
-        for what, how, status in (("Ctrl-C", "C-c", 130), ("hang-up", signal.SIGHUP, 129),
-                                  ("request to end", signal.SIGTERM, 143)):
+        """Ctrl-C, a hang-up, a request to end and a signal of the user's own, each while
+        the program waits for the second line: the terminal is set for the list then, and
+        its own settings are back once the signal has ended the program, which the signal
+        itself ends, as it would have."""
+        for what, how, ended_by in (("Ctrl-C", "C-c", signal.SIGINT),
+                                    ("hang-up", signal.SIGHUP, signal.SIGHUP),
+                                    ("request to end", signal.SIGTERM, signal.SIGTERM),
+                                    ("a signal of the user's", signal.SIGUSR1, signal.SIGUSR1)):
             with self.subTest(what):
                 self.tearDown()
                 self.setUp()
@@ -267,8 +316,8 @@ class TypedList(Pane):
                     self.press(how)
                 else:
                     os.kill(int(self.folder_file("program.pid")), how)
-                lines = self.wait_for("exit status")
-                self.assertIn(f"exit status {status}", " ".join(lines))
+                lines = self.wait_for("killed by signal")
+                self.assertIn(f"killed by signal {int(ended_by)}", " ".join(lines))
                 self.assert_settings_come_back()
 
 

@@ -86,9 +86,9 @@ class Platform {
   virtual ErrorCode Close(FileHandle file) = 0;
   virtual bool IsTerminal(FileHandle file) = 0;
   // The list is about to be read from standard input. When that is a terminal, it is set
-  // to type a list as the DOS console does: Enter ends a line with CR, Ctrl-Z ends the
-  // line and is read as itself, the list's end mark, and Ctrl-D at the start of a line ends
-  // the input; the terminal still echoes and edits the line. Its own settings come back
+  // to type a list as the DOS console does: Enter ends a line with CR, Ctrl-Z is typed as
+  // itself, the list's end mark, not a request to suspend, and Ctrl-D at the start of a
+  // line ends the input; the terminal still echoes and edits the line. Its own settings come back
   // before the process ends, however it ends. Where standard input is no terminal, or
   // one that types a list so already, nothing changes.
   virtual void StartTypedList() = 0;

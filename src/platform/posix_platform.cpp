@@ -40,7 +40,6 @@ HostError LastHostError() { return static_cast<HostError>(errno); }
 // A typed list as the reader takes it: a line ends at a CR, the list at a Ctrl-Z. A
 // terminal's Enter gives LF.
 constexpr char CarriageReturnOfList = '\r';
-constexpr char CtrlZOfList = '\x1a';
 constexpr char LineFeedOfEnter = '\n';
 
 // Room for any name the program builds or is given; a longer one cannot be a path.
@@ -104,9 +103,13 @@ void TakeClosedStandardStreams() {
 termios own_terminal_settings;
 volatile std::sig_atomic_t terminal_changed = 0;
 
-// The signals that end a process at a terminal: a hang-up, Ctrl-C, Ctrl-\ and a plain
-// request to end.
-constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// The signals that end a process unless it handles them: a hang-up, Ctrl-C, Ctrl-\, a
+// request to end, the timers and the user's own, the limits, and a program fault (the
+// handler returns to the faulting instruction, which then ends the process as it would
+// have).
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1,
+                                 SIGUSR2, SIGXCPU, SIGPROF, SIGVTALRM, SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS};
 
 void RestoreTerminal() {
   if (terminal_changed == 0) return;
@@ -238,13 +241,13 @@ void PosixPlatform::StartTypedList() {
   // each typed line stays on the screen.
   typing.c_iflag |= ICRNL;
   typing.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
-  // Ctrl-Z is the list's end mark, not a request to suspend: it ends the typed line at
-  // once and is read with it. Ctrl-D keeps its meaning, the end of the input.
+  // Ctrl-Z is the list's end mark, not a request to suspend: a character typed like any
+  // other, so that the line it ends stays on the screen with its Enter, as on the DOS
+  // console. Ctrl-D keeps its meaning, the end of the input.
   typing.c_cc[VSUSP] = _POSIX_VDISABLE;
 #if defined(VDSUSP)
   typing.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
-  typing.c_cc[VEOL] = CtrlZOfList;
   RestoreTerminalOnEndingSignals();
   terminal_changed = 1;
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &typing) != 0) {
