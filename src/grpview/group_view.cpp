@@ -82,10 +82,9 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     auto code = static_cast<unsigned char>(c);
-    // The control characters U+0080 to U+009F, C2 and 80 to 9F in UTF-8, are escaped as
-    // the others are, so that no terminal acts on a document it shows.
-    if (!code_page_437 && code == 0xC2 && at + 1 < text.size() &&
-        static_cast<unsigned char>(text[at + 1]) < 0xA0) {
+    // The control characters U+0080 to U+009F are escaped as the others are, so that no
+    // terminal acts on a document it shows.
+    if (!code_page_437 && IsC1ControlAt(text, at)) {
       WriteEscaped(out, "\\u", static_cast<unsigned char>(text[++at]), 4);
     } else if (c == '"' || c == '\\') {
       const char escaped[2] = {'\\', c};

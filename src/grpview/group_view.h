@@ -57,10 +57,9 @@ void ShowName(std::string_view name, Put put) {
   const bool utf8 = IsWellFormedUtf8(name);
   std::array<char, 4> room;
   for (std::size_t at = 0; at < name.size(); ++at) {
-    // The control characters U+0080 to U+009F take two bytes in UTF-8, C2 and 80 to 9F,
-    // and a terminal acts on them as on the others: each byte is shown as \xHH.
-    if (utf8 && name[at] == '\xC2' && at + 1 < name.size() &&
-        static_cast<unsigned char>(name[at + 1]) < 0xA0) {
+    // The control characters U+0080 to U+009F take two bytes in UTF-8: each byte is shown
+    // as \xHH.
+    if (utf8 && IsC1ControlAt(name, at)) {
       put(EscapedByte(name[at], room));
       put(EscapedByte(name[++at], room));
       continue;

@@ -347,9 +347,7 @@ FailureWords WindowsPlatform::DescribeFailure(HostError host_error) const {
   if (text.empty()) return FailureWords("unknown error");
   // A longer text is cut where a character starts, so that the words stay UTF-8.
   if (text.size() > FailureWords::Capacity) {
-    std::size_t cut = FailureWords::Capacity;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text = text.substr(0, cut);
+    text = text.substr(0, WholeUtf8Length(std::span(text.data(), FailureWords::Capacity)));
   }
   return FailureWords(text);
 }

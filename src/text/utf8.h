@@ -24,6 +24,13 @@ struct Utf8Character {
 // almost never are, which is how a name or a column tells which of the two it is.
 [[nodiscard]] bool IsWellFormedUtf8(std::string_view text);
 
+// True when the UTF-8 `text` holds at `at` one of the control characters U+0080 to U+009F:
+// C2, then 80 to 9F. A terminal acts on them as on those below U+0020.
+[[nodiscard]] inline bool IsC1ControlAt(std::string_view text, std::size_t at) {
+  return at + 1 < text.size() && text[at] == '\xC2' &&
+         static_cast<unsigned char>(text[at + 1]) < 0xA0;
+}
+
 // True when a byte of `text` is 0x80 or above: it is neither ASCII nor, so, the same in
 // code page 437 and in UTF-8. The way for any processor: eight bytes at a time, the last
 // eight overlapping those before them.
