@@ -38,11 +38,6 @@ constexpr std::array<FixedByte, 9> FixedBytes = {{
     {EntryMarkOffset + 4, '\0', "a NUL after the mark"},
 }};
 
-bool IsControl(char c) {
-  auto code = static_cast<unsigned char>(c);
-  return code < 0x20 || code == 0x7F;
-}
-
 // A control character as `lead` and its code in `digits` upper-case hex digits.
 std::string_view Escaped(std::string_view lead, unsigned code, std::size_t digits,
                          std::span<char> room) {
@@ -73,7 +68,7 @@ void WriteShown(Console& out, std::string_view text, bool raw, bool utf8_already
 void WriteShownPadded(Console& out, std::string_view text, std::size_t width, bool raw) {
   WriteShown(out, text, raw);
   std::size_t shown = 0;
-  for (char c : text) shown += raw ? 1u : IsControl(c) ? 4u : c == '\\' ? 2u : 1u;
+  for (char c : text) shown += raw ? 1u : IsControlByte(c) ? 4u : c == '\\' ? 2u : 1u;
   for (; shown < width; ++shown) WriteText(out, " ");
 }
 
@@ -89,7 +84,7 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
     } else if (c == '"' || c == '\\') {
       const char escaped[2] = {'\\', c};
       WriteText(out, {escaped, 2});
-    } else if (IsControl(c)) {
+    } else if (IsControlByte(c)) {
       WriteEscaped(out, "\\u", code, 4);
     } else if (code_page_437) {
       WriteText(out, Utf8OfCodePage437(c));
@@ -101,18 +96,6 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
 }
 
 }  // namespace
-
-std::string_view EscapedByte(char c, std::array<char, 4>& room) {
-  return Escaped("\\x", static_cast<unsigned char>(c), 2, room);
-}
-
-std::string_view ShownCharacter(char c, bool utf8_already, std::array<char, 4>& room) {
-  if (IsControl(c)) return EscapedByte(c, room);
-  if (c == '\\') return "\\\\";
-  if (!utf8_already) return Utf8OfCodePage437(c);
-  room[0] = c;
-  return {room.data(), 1};
-}
 
 GroupFileCheck CheckGroupFile(std::span<const char> bytes) {
   const std::size_t size = bytes.size();

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "groupfile/group_format.h"
 #include "text/bounded_text.h"
-#include "text/utf8.h"
+#include "text/shown_text.h"
 
 namespace asc2grp {
 
@@ -38,35 +38,6 @@ struct StoredEntry {
   std::string_view column1, column2, column3, column4;
 };
 [[nodiscard]] StoredEntry EntryOf(std::span<const char> file, std::size_t index);
-
-// How the table shows the byte `c` of a text, so that every shown text reads one way: a
-// control character as \xHH, a backslash as \\, any other character as its UTF-8 form
-// from code page 437, or as it is when the text is UTF-8 already. `room` holds the shown
-// form where it is made up.
-[[nodiscard]] std::string_view ShownCharacter(char c, bool utf8_already, std::array<char, 4>& room);
-
-// The byte `c` as \xHH, as ShownCharacter shows a control character.
-[[nodiscard]] std::string_view EscapedByte(char c, std::array<char, 4>& room);
-
-// A file name as the table shows it, handed to `put` a piece at a time: UTF-8 when it is
-// that already, as the names typed on today's systems are, and code page 437 otherwise,
-// as the converter makes them from accented letters; each byte as ShownCharacter has it.
-// No line end or terminal control sequence is left in it.
-template <typename Put>
-void ShowName(std::string_view name, Put put) {
-  const bool utf8 = IsWellFormedUtf8(name);
-  std::array<char, 4> room;
-  for (std::size_t at = 0; at < name.size(); ++at) {
-    // The control characters U+0080 to U+009F take two bytes in UTF-8: each byte is shown
-    // as \xHH.
-    if (utf8 && IsC1ControlAt(name, at)) {
-      put(EscapedByte(name[at], room));
-      put(EscapedByte(name[++at], room));
-      continue;
-    }
-    put(ShownCharacter(name[at], utf8, room));
-  }
-}
 
 // Shows a valid file as a table: a line naming it and its count, a heading, then a row a
 // entry with its four columns trimmed. Characters are shown as ShownCharacter has them,
