@@ -48,6 +48,20 @@ NO_CR_HINT = (b"asc2grp: the list has no CR, so it was read as one line; a DOS l
 UTF8_HINT = (b"asc2grp: the list looks like UTF-8; asc2grp --utf8 turns its characters into "
              b"code page 437.\n")
 
+UTF16_HINT = b"asc2grp: the list looks like UTF-16; save it as UTF-8 and give --utf8.\n"
+ANSWER_MISSING = b"Problem 1107: Standard input ends before the answer."
+
+
+def left_behind_hint(name: bytes) -> bytes:
+    """The hint that the folder holds the group file `name` that would follow this run's."""
+    return b"asc2grp: this folder also holds " + name + b", which this run did not make.\n"
+
+
+def cut_name_hint(kept: bytes) -> bytes:
+    """The hint after a list of a name longer than 12 characters was not found."""
+    return (b'asc2grp: a list name keeps its first 12 characters; "' + kept
+            + b'" was not found.\n')
+
 
 def dialogue(name: bytes, group_id: bytes) -> bytes:
     """The two prompts with their echoed answers, as a piped run shows them."""
@@ -121,6 +135,8 @@ class Case:
     verify: Optional[Callable[[unittest.TestCase, bytes, Dict[str, object]], None]] = None
     # Where Windows differs: fields of the case that hold for the .exe instead.
     on_windows: Dict[str, object] = dataclasses.field(default_factory=dict)
+    # Where the page differs: fields of the case that hold for its WebAssembly instead.
+    on_web: Dict[str, object] = dataclasses.field(default_factory=dict)
     posix_only: bool = False    # a case only a POSIX system can make
     windows_only: bool = False  # a rule of the Windows build
 
@@ -291,6 +307,15 @@ GROUP_TWELVE = numbered_groups(12 * 99 + 1)
 LIMIT = numbered_groups(99000)
 ONE_FIFTY = numbered_list(150)
 ONE_FIFTY_GROUPS = numbered_groups(150)
+THREE_THOUSAND = numbered_list(3000)
+THREE_THOUSAND_GROUPS = numbered_groups(3000)
+NOT_FOUND = b"\r\nDos Error  2, while Opening Ascii File.\r\n"
+
+
+def made_before(group: bytes, earlier: bytes) -> bytes:
+    """The console from the group file `group` on, when it is the group file `earlier`."""
+    return (b"Opening Group File Name: " + group + b"\r\n\r\nProblem 1106: Group file " + group
+            + b" is group file " + earlier + b".")
 
 
 def refused_as_the_list(group: bytes) -> bytes:
@@ -357,8 +382,8 @@ CASES = [
          status=0),
     Case("standard input empty",
          stdin=b"",
-         stdout=dialogue(b"", b"") + SUCCESS,
-         status=0),
+         stdout=PROMPT_NAME + b"\r\n" + ANSWER_MISSING,
+         status=1),
     Case("standard input closed",
          stdin=b"",
          stdin_closed=True,
@@ -579,6 +604,7 @@ CASES = [
          stdin=b"a" * ONE_MIB + b"\n" + b"b" * ONE_MIB + b"\n",
          stdout=dialogue(b"a" * ONE_MIB, b"b" * ONE_MIB)
          + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
+         stderr=cut_name_hint(b"a" * 12),
          status=1),
     Case("answers with control and high bytes",
          posix_only=True,
@@ -597,11 +623,12 @@ CASES = [
          added=numbered_groups(1, b"\x01\xff\x8e")[1]),
     Case("a CR alone does not end an answer",
          before={"list.txt": numbered_list(1)},
-         stdin=b"list.txt\rab\n",
-         stdout=dialogue(b"list.txt\rab", b"") + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
+         stdin=b"list.txt\rab\nab\n",
+         stdout=dialogue(b"list.txt\rab", b"ab")
+         + b"\r\nDos Error  2, while Opening Ascii File.\r\n",
          status=1,
          # A control character is no part of a name on Windows.
-         on_windows={"stdout": dialogue(b"list.txt\rab", b"")
+         on_windows={"stdout": dialogue(b"list.txt\rab", b"ab")
                      + b"\r\nProblem  123: Opening Ascii File."}),
     Case("answers without a final line end",
          before={"list.txt": numbered_list(1)},
@@ -910,6 +937,131 @@ CASES = [
          stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 3) + SUCCESS,
          status=0,
          added={"AB0.GRP": group_file(3, *(entry(c1, c3) for c1, c3 in MIXED_LINES))}),
+    # Standard input by another name is read on from where the answers left it.
+    Case("the list named /dev/stdin, piped after the answers",
+         posix_only=True,
+         stdin=b"/dev/stdin\nab\n" + THREE_THOUSAND,
+         stdout=dialogue(b"/dev/stdin", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
+         status=0,
+         added=THREE_THOUSAND_GROUPS[1],
+         # The page's folder holds what was added to it, and no device.
+         on_web={"stdout": dialogue(b"/dev/stdin", b"ab") + NOT_FOUND, "status": 1, "added": {}}),
+    Case("the list named /dev/fd/0, piped after the answers",
+         posix_only=True,
+         stdin=b"/dev/fd/0\nab\n" + THREE_THOUSAND,
+         stdout=dialogue(b"/dev/fd/0", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
+         status=0,
+         added=THREE_THOUSAND_GROUPS[1],
+         # The page's folder holds what was added to it, and no device.
+         on_web={"stdout": dialogue(b"/dev/fd/0", b"ab") + NOT_FOUND, "status": 1, "added": {}}),
+    Case("the list named /dev/stdin, standard input redirected from a file",
+         posix_only=True,
+         before={"answers.in": b"/dev/stdin\nab\n" + THREE_THOUSAND},
+         stdin_file="answers.in",
+         stdin=b"",
+         stdout=dialogue(b"/dev/stdin", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
+         status=0,
+         added=THREE_THOUSAND_GROUPS[1]),
+    Case("the list named as the file standard input is redirected from",
+         before={"in.txt": b"in.txt\nab\n" + THREE_THOUSAND},
+         stdin_file="in.txt",
+         stdin=b"",
+         stdout=dialogue(b"in.txt", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
+         status=0,
+         added=THREE_THOUSAND_GROUPS[1]),
+    # A group file that is one made before in the same run is left alone.
+    Case("a group file name that is a link to a group file made before",
+         before={"list.txt": ONE_FIFTY},
+         prepare=symlink("AB1.GRP", "AB0.GRP"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0] + made_before(b"AB1.GRP", b"AB0.GRP"),
+         status=1,
+         added={**NINETY_NINE[1], "AB1.GRP": ("link to", "AB0.GRP")}),
+    Case("a group file name that is a second name of an earlier group file of the run",
+         before={"list.txt": numbered_list(250), "AB0.GRP": b"an earlier run's bytes"},
+         prepare=hard_link("AB0.GRP", "AB2.GRP"),
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(198)[0]
+         + made_before(b"AB2.GRP", b"AB0.GRP"),
+         status=1,
+         added={**numbered_groups(198)[1], "AB2.GRP": numbered_groups(198)[1]["AB0.GRP"]}),
+    # Standard input that ends before an answer leaves nothing to run on.
+    Case("no answer to the second question",
+         before={"phone.txt": numbered_list(1)},
+         stdin=b"phone.txt\n",
+         stdout=PROMPT_NAME + b"phone.txt\r\n" + PROMPT_ID + b"\r\n" + ANSWER_MISSING,
+         status=1),
+    # The hints after a run that went wrong without a word.
+    Case("a list saved as UTF-16, low byte first",
+         before={"list.txt": b"\xff\xfeN\0a\0m\0e\0\r\0\n\0"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
+         stderr=UTF16_HINT,
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    Case("a list saved as UTF-16, high byte first",
+         before={"list.txt": b"\xfe\xff\0N\0a\0m\0e\0\r\0\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
+         stderr=UTF16_HINT,
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    Case("a group file of an earlier run follows this run's",
+         before={"list.txt": ONE_FIFTY, **numbered_groups(450)[1]},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + ONE_FIFTY_GROUPS[0] + SUCCESS,
+         stderr=left_behind_hint(b"AB2.GRP"),
+         status=0,
+         added=ONE_FIFTY_GROUPS[1]),
+    Case("an empty list beside a group file of an earlier run",
+         before={"list.txt": b"", "AB0.GRP": NINETY_NINE[1]["AB0.GRP"]},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + SUCCESS,
+         stderr=left_behind_hint(b"AB0.GRP"),
+         status=0),
+    Case("a group file of an earlier run named with a control byte",
+         posix_only=True,
+         before={"list.txt": numbered_list(1), "A\x1bB1.GRP": b"earlier"},
+         stdin=b"list.txt\na\x1bb\n",
+         stdout=dialogue(b"list.txt", b"a\x1bb") + numbered_groups(1, b"A\x1bB")[0] + SUCCESS,
+         stderr=left_behind_hint(b"A\\x1BB1.GRP"),
+         status=0,
+         added=numbered_groups(1, b"A\x1bB")[1]),
+    Case("a list name longer than 12 characters is looked for cut",
+         before={"my_long_list.txt": numbered_list(1)},
+         stdin=b"my_long_list.txt\nab\n",
+         stdout=dialogue(b"my_long_list.txt", b"ab") + NOT_FOUND,
+         stderr=cut_name_hint(b"my_long_list"),
+         status=1),
+    Case("a cut list name that is there: no hint",
+         before={"my_long_list": numbered_list(1)},
+         stdin=b"my_long_list.txt\nab\n",
+         stdout=dialogue(b"my_long_list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1)[1]),
+    Case("a missing list of 12 characters: no hint",
+         stdin=b"twelve_chars\nab\n",
+         stdout=dialogue(b"twelve_chars", b"ab") + NOT_FOUND,
+         status=1),
+    Case("a cut list name in a folder that is not there",
+         stdin=b"nofolder/list_of_names.txt\nab\n",
+         stdout=dialogue(b"nofolder/list_of_names.txt", b"ab") + NOT_FOUND,
+         stderr=cut_name_hint(b"nofolder/lis"),
+         status=1,
+         on_windows={"stdout": dialogue(b"nofolder/list_of_names.txt", b"ab")
+                     + b"\r\nDos Error  3, while Opening Ascii File.\r\n"}),
+    Case("a cut list name that is a folder: no hint",
+         before={"long_folder_": FOLDER},
+         stdin=b"long_folder_name\nab\n",
+         stdout=dialogue(b"long_folder_name", b"ab")
+         + b"\r\nDos Error  5, while Opening Ascii File.\r\n",
+         status=1),
+    Case("a cut list name with control bytes is shown escaped",
+         posix_only=True,
+         stdin=b"\x1b[2Jabcdefgh.txt\nab\n",
+         stdout=dialogue(b"\x1b[2Jabcdefgh.txt", b"ab") + NOT_FOUND,
+         stderr=cut_name_hint(b"\\x1B[2Jabcdefgh"),
+         status=1),
 ]
 
 
@@ -1025,6 +1177,7 @@ def run_case(test: unittest.TestCase, case: Case) -> None:
             test.skipTest("a case of the POSIX host")
         if case.windows_only:
             test.skipTest("a rule of the Windows build")
+        case = dataclasses.replace(case, **case.on_web)
     elif HOST == "windows":
         if only_posix_can_make(case):
             test.skipTest("a case of the POSIX host")

@@ -288,8 +288,10 @@ class TypedList(Pane):
         self.press("C-z")
         self.press("Enter")
         lines = self.wait_for("exit status")
-        # The stop's line stands over the counter of the fifth entry.
-        self.assertEqual(lines[lines.index("Writing AB0") + 1], "Runtime error 101 at 0002:0001.")
+        # The counter of the fifth entry, the last stored whole, stays on the screen, and
+        # the stop's line stands below it.
+        writing = lines.index("Writing AB0")
+        self.assertEqual(lines[writing + 1:writing + 3], [" 5", "Runtime error 101 at 0002:0001."])
         self.assertEqual(len(self.folder_file("AB0.GRP")), 512)
         self.assertIn("exit status 101", lines)
         self.assert_settings_come_back()

@@ -138,25 +138,33 @@ class Asc2grpConsole(Console):
 
     def test_a_list_typed_into_the_console_ends_at_ctrl_z(self) -> None:
         """Enter ends each line with CR LF, and Ctrl-Z, then Enter, ends the list: the group
-        file is the one the same list in a file makes."""
-        listing = terminal_test.THREE_LINES
-        self.start(None, setup="stty -isig")
-        self.wait_for("ASCII input file name:")
-        self.type_line("")
-        self.wait_for("Group ID [up to 5 letters]:")
-        self.type_line("ab")
-        typed = [line.decode() for line in listing.split(b"\r\n")[:-1]]
-        for line in typed:
-            self.type_line(line)
-        self.press("C-z")
-        self.press("Enter")
-        lines = self.wait_for("exit status")
-        self.assertIn("exit status 0", lines)
-        for line in typed:
-            self.assertIn(line, lines)
-        self.assertIn(" The Conversion program has ended succesfully.", lines)
-        self.assertEqual(self.folder_file("AB0.GRP"),
-                         made_through_pipes(listing, b"list.txt\nab\n", "AB0.GRP"))
+        file is the one the same list in a file makes. The console's own name, con, is the
+        console the answers are typed at: the list is typed on there, as after an empty
+        name."""
+        # An accented letter, typed as a character, arrives as its code page 437 byte only
+        # through the console's own reading of standard input.
+        listing = terminal_test.THREE_LINES + b"L\x82a, Dupont         Rue des \x82coles 3\r\n"
+        for name in ("", "con"):
+            with self.subTest(name=name):
+                self.tearDown()
+                self.setUp()
+                self.start(None, setup="stty -isig")
+                self.wait_for("ASCII input file name:")
+                self.type_line(name)
+                self.wait_for("Group ID [up to 5 letters]:")
+                self.type_line("ab")
+                typed = [line.decode("cp437") for line in listing.split(b"\r\n")[:-1]]
+                for line in typed:
+                    self.type_line(line)
+                self.press("C-z")
+                self.press("Enter")
+                lines = self.wait_for("exit status")
+                self.assertIn("exit status 0", lines)
+                for line in typed:
+                    self.assertIn(line, lines)
+                self.assertIn(" The Conversion program has ended succesfully.", lines)
+                self.assertEqual(self.folder_file("AB0.GRP"),
+                                 made_through_pipes(listing, b"list.txt\nab\n", "AB0.GRP"))
 
 
 class GrpviewConsole(Console):

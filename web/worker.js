@@ -89,9 +89,10 @@ function run(message) {
         "stderr" : "stdout", bytes: bytes.slice() });
       return bytes.length;
     },
-    // The console is a screen, so it moves in frames; the answers are handed, not typed
-    // there, so the program shows them as a piped run does.
-    isTerminal: (stream) => stream === StandardOutput,
+    // The console is a screen that shows both streams, so it moves in frames and a stop's
+    // line starts below the counter it is about; the answers are handed, not typed there,
+    // so the program shows them as a piped run does.
+    isTerminal: (stream) => stream === StandardOutput || stream === StandardError,
     inputMayWait: false,
     now: coarseClock(),
   });

@@ -25,6 +25,7 @@ Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandl
                  .on_terminal = platform.IsTerminal(StandardOutput),
                  .last_write_milliseconds = platform.MonotonicMilliseconds(),
                  .echo_typed = !platform.IsTerminal(StandardInput),
+                 .counter_on_line = false,
                  .pending_length = 0,
                  .pending = {}};
 }
@@ -33,6 +34,7 @@ IoResult WritePendingOutput(Console& console) {
   std::size_t length = console.pending_length;
   console.pending_length = 0;
   if (length == 0) return {};
+  console.counter_on_line = console.pending[length - 1] == '\r';
   if (console.on_terminal)
     console.last_write_milliseconds = console.platform.MonotonicMilliseconds();
   return console.platform.Write(StandardOutput, {console.pending.data(), length});
@@ -77,28 +79,29 @@ void WriteLineEnd(Console& console) {
 
 namespace {
 
-// Collects one typed line's characters into `field`, echoing them when asked to.
+// Collects one typed line's characters into `answer`, echoing them when asked to.
 struct TypedLine {
   Console& console;
-  BoundedText<255>& field;
+  TypedAnswer& answer;
   std::size_t max_length;
 
   void Take(std::string_view piece) const {
-    if (field.Length() < max_length) {
-      field.Append(
-          std::string_view(piece.data(), std::min(piece.size(), max_length - field.Length())));
-    }
+    BoundedText<255>& field = answer.text;
+    std::size_t room = max_length - field.Length();
+    field.Append(std::string_view(piece.data(), std::min(piece.size(), room)));
+    answer.cut = answer.cut || piece.size() > room;
     if (console.echo_typed) WriteText(console, piece);
   }
 };
 
 }  // namespace
 
-BoundedText<255> ReadTypedField(Console& console, std::size_t max_length) {
+TypedAnswer ReadTypedField(Console& console, std::size_t max_length) {
   // The prompt must be on the screen before the program waits.
   FlushConsole(console);
-  BoundedText<255> field;
-  TypedLine line{console, field, std::min(max_length, field.Capacity)};
+  TypedAnswer answer;
+  TypedLine line{console, answer, std::min(max_length, answer.text.Capacity)};
+  bool any_byte = false;
   InputBuffer& typed = console.typed;
   // A CR at the end of a block is held back until the next byte tells whether it is the
   // CR of a CR LF line end, which is dropped.
@@ -110,6 +113,7 @@ BoundedText<255> ReadTypedField(Console& console, std::size_t max_length) {
       }
       if (typed.exhausted) break;
     }
+    any_byte = true;
     const char* block = typed.bytes.data() + typed.next;
     std::size_t available = typed.end - typed.next;
     const char* line_feed = static_cast<const char*>(std::memchr(block, '\n', available));
@@ -127,8 +131,9 @@ BoundedText<255> ReadTypedField(Console& console, std::size_t max_length) {
     if (line_feed != nullptr) break;
   }
   if (held_return) line.Take("\r");
-  if (console.echo_typed) WriteLineEnd(console);
-  return field;
+  answer.missing = !any_byte;
+  if (console.echo_typed && !answer.missing) WriteLineEnd(console);
+  return answer;
 }
 
 }  // namespace asc2grp

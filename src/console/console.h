@@ -41,6 +41,9 @@ struct Console {
   bool on_terminal;    // standard output is a terminal
   std::int64_t last_write_milliseconds = 0;
   bool echo_typed;  // standard input is not a terminal, so nothing echoes the answers
+  // What was written last ends in a lone CR: a counter stands on the current line, and the
+  // next write overwrites it.
+  bool counter_on_line = false;
   std::size_t pending_length = 0;
   std::array<char, ConsoleBufferSize> pending;
 };
@@ -96,11 +99,19 @@ inline void WriteReturn(Console& console) {
 // the write's result. For the stops, which must not stop again.
 [[nodiscard]] IoResult WritePendingOutput(Console& console);
 
+// A typed answer: the characters kept of the line, and what the line was beside them.
+struct TypedAnswer {
+  BoundedText<255> text;
+  bool missing = false;  // standard input ended before any byte of the line
+  bool cut = false;      // the line held more characters than were kept
+};
+
 // Waits for the next typed line and returns its first `max_length` characters (at most
 // 255); the rest of the line and its end (LF, and one CR before it) are dropped. The
-// end of input before any byte gives the empty text. When standard input is not a
-// terminal the whole line is echoed with a line end, so a transcript reads like the
-// screen. A failed read goes to the failure handler.
-[[nodiscard]] BoundedText<255> ReadTypedField(Console& console, std::size_t max_length);
+// end of input before any byte is a missing answer, with the empty text and nothing
+// echoed; an empty line is an empty answer. When standard input is not a terminal the
+// whole line is echoed with a line end, so a transcript reads like the screen. A failed
+// read goes to the failure handler.
+[[nodiscard]] TypedAnswer ReadTypedField(Console& console, std::size_t max_length);
 
 }  // namespace asc2grp

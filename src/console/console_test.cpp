@@ -47,23 +47,28 @@ TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
     std::string_view typed;
     std::size_t max_length;
     std::string_view field, rest;
+    bool cut = false, missing = false;
   };
   for (Case c :
        {Case{"list.txt\nab\n", 12, "list.txt", "ab\n"},
         {"list.txt\r\nab", 12, "list.txt", "ab"},
-        {"abcdefghijklm\nx", 12, "abcdefghijkl", "x"},
-        {"abcdef\n", 5, "abcde", ""},
+        {"abcdefghijklm\nx", 12, "abcdefghijkl", "x", true},
+        {"abcdefghijkl\r\nx", 12, "abcdefghijkl", "x"},
+        {"abcdef\n", 5, "abcde", "", true},
         {"a\rb\r\r\n", 12, "a\rb\r", ""},
         {"no line end", 12, "no line end", ""},
         {"ends in return\r", 20, "ends in return\r", ""},
         {"\n\n", 12, "", "\n"},
-        {"", 12, "", ""},
+        {"", 12, "", "", false, true},
         {std::string_view("a\0\x1a\xff\n", 5), 12, std::string_view("a\0\x1a\xff", 4), ""}}) {
     FakePlatform fake;
     fake.input_is_terminal = true;
     fake.standard_input = std::string(c.typed);
     ConsoleOnFake on(fake, TellFailure);
-    EXPECT_EQ(ReadTypedField(on.console, c.max_length).View(), c.field) << c.typed;
+    TypedAnswer answer = ReadTypedField(on.console, c.max_length);
+    EXPECT_EQ(answer.text.View(), c.field) << c.typed;
+    EXPECT_EQ(answer.cut, c.cut) << c.typed;
+    EXPECT_EQ(answer.missing, c.missing) << c.typed;
     InputBuffer& typed = on.console.typed;
     EXPECT_EQ(std::string_view(typed.bytes.data() + typed.next, typed.end - typed.next), c.rest)
         << c.typed;
@@ -76,7 +81,7 @@ TEST(ReadTypedField, EchoesTheWholeLineWhenInputIsNotATerminal) {
   fake.standard_input = "a-very-long-file-name.txt\r\nrest";
   ConsoleOnFake on(fake, TellFailure);
   WriteText(on.console, "prompt: ");
-  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "a-very-long-");
+  EXPECT_EQ(ReadTypedField(on.console, 12).text.View(), "a-very-long-");
   FlushConsole(on.console);
   EXPECT_EQ(fake.standard_output, "prompt: a-very-long-file-name.txt\r\n");
 }
@@ -88,21 +93,28 @@ TEST(ReadTypedField, SeesALineEndSplitAcrossReads) {
   fake.read_limit = 1;
   fake.standard_input = "a\rb\r\nnext\n";
   ConsoleOnFake on(fake, TellFailure);
-  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "a\rb");
-  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "next");
+  EXPECT_EQ(ReadTypedField(on.console, 12).text.View(), "a\rb");
+  EXPECT_EQ(ReadTypedField(on.console, 12).text.View(), "next");
   FlushConsole(on.console);
   EXPECT_EQ(fake.standard_output, "a\rb\r\nnext\r\n");
 }
 
-TEST(ReadTypedField, AfterTheEndOfInputEveryAnswerIsEmpty) {
+TEST(ReadTypedField, AfterTheEndOfInputEveryAnswerIsMissingAndEchoesNothing) {
   FakePlatform fake;
+  fake.standard_input = "last";
   ConsoleOnFake on(fake, TellFailure);
-  EXPECT_EQ(ReadTypedField(on.console, 12).View(), "");
-  EXPECT_EQ(ReadTypedField(on.console, 5).View(), "");
+  TypedAnswer last = ReadTypedField(on.console, 12);
+  EXPECT_EQ(last.text.View(), "last");
+  EXPECT_FALSE(last.missing) << "a last answer without its line end is still that answer";
+  for (std::size_t max_length : {12u, 5u}) {
+    TypedAnswer after = ReadTypedField(on.console, max_length);
+    EXPECT_EQ(after.text.View(), "");
+    EXPECT_TRUE(after.missing);
+  }
   FlushConsole(on.console);
-  EXPECT_EQ(fake.standard_output, "\r\n\r\n");
-  EXPECT_EQ(fake.call_log.size(), 3u)
-      << "one read finds the end, then the echoes go out in two writes";
+  EXPECT_EQ(fake.standard_output, "last\r\n");
+  EXPECT_EQ(fake.CallsOn(FakeOperation::Read, "<stdin>"), 2u)
+      << "one read takes the bytes, one finds the end, and no read follows it";
 }
 
 TEST(ReadTypedField, AFailedReadGoesToTheFailureHandlerAfterThePrompt) {

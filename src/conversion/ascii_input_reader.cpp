@@ -167,6 +167,14 @@ AsciiInputReader StartAsciiInputReader(Console& console, InputBuffer& input,
   return reader;
 }
 
+void NoteListStart(AsciiInputReader& reader, const GroupEntry& first_line) {
+  // An editor's "Unicode" is UTF-16, marked little- or big-endian: read as code page 437,
+  // every other byte of it is a NUL. (In UTF-8 the columns hold code page 437 already.)
+  const std::string_view start = first_line.Column1.View();
+  reader.look.begins_utf16_mark = reader.encoding == ListEncoding::CodePage437 &&
+                                  (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"));
+}
+
 void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry) {
   reader.look.columns_not_ascii = true;
   reader.look.columns_utf8 = reader.look.columns_utf8 && IsWellFormedUtf8(entry.Column1.View()) &&

@@ -31,6 +31,8 @@ struct ListLook {
   // was well-formed UTF-8.
   bool columns_not_ascii = false;
   bool columns_utf8 = true;
+  // Read as code page 437: the list begins with a UTF-16 byte order mark.
+  bool begins_utf16_mark = false;
 };
 
 // The ASCII input file being read through `input`. Nothing behind a Ctrl-Z is ever taken, so each
@@ -70,6 +72,10 @@ inline void CutEntryLine(std::string_view line, GroupEntry& entry) {
 // code page 437 before the columns are cut. A line whose first 47 characters are not
 // UTF-8, or hold one that code page 437 lacks, stops the run with the report that names it.
 void ReadUtf8EntryLine(AsciiInputReader& reader, GroupEntry& entry);
+
+// Notes what the start of the list looks like, from `first_line`, the entry of its first
+// line: its first bytes, unless a CR ended it before them.
+void NoteListStart(AsciiInputReader& reader, const GroupEntry& first_line);
 
 // Notes how the columns of a line that holds a byte of 0x80 or above look.
 void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry);

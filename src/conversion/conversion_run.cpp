@@ -3,6 +3,7 @@
 #include "conversion/fatal_stops.h"
 #include "conversion/group_conversion.h"
 #include "platform/standard_streams.h"
+#include "text/shown_text.h"
 #include "text/text_helpers.h"
 
 namespace asc2grp {
@@ -26,9 +27,32 @@ void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
   }
 }
 
-// The two traps of lists made in today's editors, named after a run that went through
-// them without a word: LF line ends alone, and UTF-8 read as code page 437.
-void WriteHints(Platform& platform, const ListLook& look) {
+// A text of the run's own for a message on standard error, with a name in it shown as
+// grpview shows names: no control byte of a name reaches the terminal.
+struct HintLine {
+  BoundedText<255> text;
+
+  void Add(std::string_view piece) { text.Append(piece); }
+  void AddName(std::string_view name) {
+    ShowName(name, [this](std::string_view piece) { text.Append(piece); });
+  }
+};
+
+// Reads one answer; standard input that ends before it leaves nothing to run on.
+TypedAnswer ReadAnswer(Console& console, std::size_t max_length) {
+  TypedAnswer answer = ReadTypedField(console, max_length);
+  if (answer.missing) {
+    ReportAndStop(console, "Standard input ends before the answer.", AnswerMissing);
+  }
+  return answer;
+}
+
+// The traps of lists made in today's editors, named after a run that went through them
+// without a word: LF line ends alone, UTF-8 read as code page 437, UTF-16; and a group
+// file of an earlier run that follows this run's own, which the group-loading program
+// would read as part of this list.
+void WriteHints(Platform& platform, const GroupId& group_id, const ConvertedList& converted) {
+  const ListLook& look = converted.look;
   if (!look.met_carriage_return && look.met_line_feed) {
     WriteToStandardError(platform, {"asc2grp: the list has no CR, so it was read as one line; "
                                     "a DOS list ends each line with CR LF.\n"});
@@ -37,6 +61,28 @@ void WriteHints(Platform& platform, const ListLook& look) {
     WriteToStandardError(platform, {"asc2grp: the list looks like UTF-8; asc2grp --utf8 turns "
                                     "its characters into code page 437.\n"});
   }
+  if (look.begins_utf16_mark) {
+    WriteToStandardError(
+        platform, {"asc2grp: the list looks like UTF-16; save it as UTF-8 and give --utf8.\n"});
+  }
+  if (converted.group_files > static_cast<std::size_t>(LastGroupNumber)) return;
+  GroupFileName next = MakeGroupFileName(group_id, static_cast<GroupNumber>(converted.group_files));
+  if (platform.FileExists(next.View())) {
+    HintLine line;
+    line.Add("asc2grp: this folder also holds ");
+    line.AddName(next.View());
+    line.Add(", which this run did not make.\n");
+    WriteToStandardError(platform, {line.text.View()});
+  }
+}
+
+// Why the list of a long name was not found: only the name's first 12 characters were.
+HintLine CutNameHint(const AsciiInputName& name) {
+  HintLine line;
+  line.Add("asc2grp: a list name keeps its first 12 characters; \"");
+  line.AddName(name.View());
+  line.Add("\" was not found.\n");
+  return line;
 }
 
 }  // namespace
@@ -52,13 +98,23 @@ bool NamesADevice(const GroupId& group_id, const FileNameRules& rules) {
   return rules.names_a_device(upper.View());
 }
 
-InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input) {
-  if (name.empty()) {
-    console.platform.StartTypedList();
+InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input,
+                            std::string_view not_found_hint) {
+  Platform& platform = console.platform;
+  OpenResult opened = name.empty() ? OpenResult{} : platform.OpenForReading(name);
+  if (opened.error != 0) {
+    const bool not_found = opened.error == 2 || opened.error == 3;
+    ReportAndStop(console, "Opening Ascii File.", opened.error,
+                  not_found ? not_found_hint : std::string_view());
+  }
+  // Standard input by another name (/dev/stdin) is read where the answers left it, through
+  // their buffer: opened anew, it would lose what that buffer holds, or read the answers
+  // again as lines of the list.
+  if (name.empty() || platform.IsStandardInput(opened.file)) {
+    if (!name.empty()) (void)platform.Close(opened.file);
+    platform.StartTypedList();
     return console.typed;
   }
-  OpenResult opened = console.platform.OpenForReading(name);
-  if (opened.error != 0) ReportAndStop(console, "Opening Ascii File.", opened.error);
   file_input.file = opened.file;
   file_input.next = file_input.end = 0;
   file_input.exhausted = false;
@@ -70,21 +126,24 @@ void ConversionRun(Platform& platform, ListEncoding encoding) {
   Console console = StartConsole(platform, typed_input, StopOnConsoleFailure);
 
   WriteText(console, "ASCII input file name: ");
-  AsciiInputName ascii_input_name(ReadTypedField(console, AsciiInputName::Capacity).View());
+  const TypedAnswer name_answer = ReadAnswer(console, AsciiInputName::Capacity);
+  AsciiInputName ascii_input_name(name_answer.text.View());
   WriteText(console, "Group ID [up to 5 letters]: ");
-  GroupId group_id(ReadTypedField(console, GroupId::Capacity).View());
+  GroupId group_id(ReadAnswer(console, GroupId::Capacity).text.View());
   RefuseUnsafeGroupId(console, group_id);
 
   InputBuffer file_input;
-  InputBuffer& ascii_input = OpenAsciiInput(console, ascii_input_name.View(), file_input);
-  ListLook look = ConvertGroups(console, group_id, ascii_input, encoding);
+  const HintLine not_found_hint = name_answer.cut ? CutNameHint(ascii_input_name) : HintLine{};
+  InputBuffer& ascii_input =
+      OpenAsciiInput(console, ascii_input_name.View(), file_input, not_found_hint.text.View());
+  ConvertedList converted = ConvertGroups(console, group_id, ascii_input, encoding);
   CloseAsciiInput(console, ascii_input);
 
   WriteLineEnd(console);
   WriteText(console, " The Conversion program has ended succesfully. ");
   WriteLineEnd(console);
   FlushConsole(console);
-  WriteHints(platform, look);
+  WriteHints(platform, group_id, converted);
   platform.Exit(0);
 }
 

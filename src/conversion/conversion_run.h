@@ -26,9 +26,11 @@ namespace asc2grp {
 
 // Opens the list named `name` read-only and returns the buffer to read it through:
 // `file_input` for a named file, or the console's own standard input buffer when the
-// name is empty, with a terminal there set to type the list as on the DOS console. Does
-// not return when the file cannot be opened.
+// name is empty or opens standard input itself, with a terminal there set to type the
+// list as on the DOS console. Does not return when the file cannot be opened: the report
+// is followed by `not_found_hint` on standard error when there is no such file or path.
 [[nodiscard]] InputBuffer& OpenAsciiInput(Console& console, std::string_view name,
-                                          InputBuffer& file_input);
+                                          InputBuffer& file_input,
+                                          std::string_view not_found_hint = {});
 
 }  // namespace asc2grp

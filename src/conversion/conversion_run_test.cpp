@@ -85,15 +85,22 @@ TEST(ConversionRun, AnEmptyFileNameReadsTheListFromStandardInput) {
             "ASCII input file name: \r\nGroup ID [up to 5 letters]: ab\r\n" + std::string(Success));
 }
 
-TEST(OpenAsciiInput, SetsATerminalForTypingOnlyForAListFromStandardInput) {
-  for (std::string_view name : {std::string_view(""), std::string_view("list.txt")}) {
+TEST(OpenAsciiInput, ReadsStandardInputThroughTheAnswersBufferByAnyName) {
+  struct Case {
+    std::string_view name;
+    bool from_standard_input;
+  };
+  for (Case c : {Case{"", true}, {"/dev/stdin", true}, {"list.txt", false}}) {
     FakePlatform fake;
     fake.files["list.txt"] = "";
+    fake.standard_input_names = {"/dev/stdin"};
     InputBuffer typed, file_input;
     Console console = StartConsole(fake, typed, nullptr);
-    InputBuffer& input = OpenAsciiInput(console, name, file_input);
-    EXPECT_EQ(&input == &typed, name.empty()) << name;
-    EXPECT_EQ(fake.typed_list_started, name.empty()) << name;
+    InputBuffer& input = OpenAsciiInput(console, c.name, file_input);
+    EXPECT_EQ(&input == &typed, c.from_standard_input) << c.name;
+    EXPECT_EQ(fake.typed_list_started, c.from_standard_input) << c.name << ": a terminal is set";
+    EXPECT_EQ(fake.CallsOn(FakeOperation::Close, c.name), c.name == "/dev/stdin" ? 1u : 0u)
+        << c.name << ": standard input opened anew is closed again";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/standard_streams.h"
 #include "text/bounded_text.h"
 #include "text/number_layout.h"
 
@@ -49,7 +50,8 @@ ErrorCode RuntimeErrorNumber(ErrorCode code) {
 
 }  // namespace
 
-void ReportAndStop(Console& console, std::string_view message, ErrorCode code) {
+void ReportAndStop(Console& console, std::string_view message, ErrorCode code,
+                   std::string_view hint) {
   BoundedText<ReportMessageLength> kept(message);
   // The report starts on a line of its own, below any counter standing on this one.
   WriteLineEnd(console);
@@ -66,6 +68,7 @@ void ReportAndStop(Console& console, std::string_view message, ErrorCode code) {
     WriteText(console, kept.View());
   }
   FlushConsole(console);
+  if (!hint.empty()) WriteToStandardError(console.platform, {hint});
   console.platform.Exit(ReportedFailureStatus);
 }
 
@@ -73,9 +76,14 @@ void RuntimeStop(Console& console, ErrorCode failure, StopSite site) {
   const ErrorCode code = RuntimeErrorNumber(failure);
   // Whatever the console can still show goes first; its own failure changes nothing here.
   (void)WritePendingOutput(console);
-  constexpr std::string_view Lead = "Runtime error ";
   std::array<char, 40> line;
-  char* out = std::copy(Lead.begin(), Lead.end(), line.data());
+  char* out = line.data();
+  Platform& platform = console.platform;
+  if (console.on_terminal && console.counter_on_line && platform.IsTerminal(StandardError)) {
+    out = std::copy_n("\r\n", 2, out);
+  }
+  constexpr std::string_view Lead = "Runtime error ";
+  out = std::copy(Lead.begin(), Lead.end(), out);
   out = PutDigits(out, static_cast<unsigned>(code), 10, 3);
   out = std::copy_n(" at ", 4, out);
   out = PutDigits(out, site.subsystem, 16, 4);

@@ -16,6 +16,8 @@ constexpr ErrorCode GroupIdIsDevice = 1102;
 constexpr ErrorCode GroupFileIsInput = 1103;
 constexpr ErrorCode ListNotUtf8 = 1104;
 constexpr ErrorCode ListCharacterLacking = 1105;
+constexpr ErrorCode GroupFileMadeBefore = 1106;
+constexpr ErrorCode AnswerMissing = 1107;
 
 // Where a checked operation failed, shown in the runtime-stop line as SSSS:OOOO: the
 // subsystem, then the call site within it. The README lists every site.
@@ -36,13 +38,17 @@ constexpr StopSite TypedReadSite{4, 2};
 
 // The worded report for a failure the program tests itself: a line end, then
 // "Dos Error NN, while <message>" and a line end for the DOS codes 1 to 20, or
-// "Problem NNNN: <message>" with no line end for any other code. Exits with status 1.
-[[noreturn]] void ReportAndStop(Console& console, std::string_view message, ErrorCode code);
+// "Problem NNNN: <message>" with no line end for any other code. A `hint` follows on
+// standard error, as it is. Exits with status 1.
+[[noreturn]] void ReportAndStop(Console& console, std::string_view message, ErrorCode code,
+                                std::string_view hint = {});
 
 // The terse stop for every other failed operation: writes what the console still holds,
 // then "Runtime error NNN at SSSS:OOOO." and CR LF to standard error, and exits with NNN
 // as the status. NNN is `failure` when it is one of the codes the README lists for a
-// runtime stop, else 162 (general failure).
+// runtime stop, else 162 (general failure). Where both streams are one screen and a
+// counter stands on its line, the stop line starts below it, so that the last counter
+// shown stays readable.
 [[noreturn]] void RuntimeStop(Console& console, ErrorCode failure, StopSite site);
 
 // The run's console failure handler: a failed console write or typed read is the runtime

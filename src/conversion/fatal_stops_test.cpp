@@ -90,6 +90,33 @@ TEST(RuntimeStop, ShowsWhatTheConsoleHeldThenTheTerseLineAndExitsWithTheCode) {
   }
 }
 
+TEST(RuntimeStop, OnOneScreenStartsBelowACounterStandingOnTheLine) {
+  struct Case {
+    bool output_terminal, error_terminal, counter_last;
+    std::string_view line;
+  };
+  constexpr std::string_view Line = "Runtime error 101 at 0002:0001.\r\n";
+  for (Case c : {Case{true, true, true, "\r\nRuntime error 101 at 0002:0001.\r\n"},
+                 // A line end after the counter: the stop is on a line of its own already.
+                 {true, true, false, Line},
+                 // Two streams that are not one screen get the bytes a file gets.
+                 {true, false, true, Line},
+                 {false, true, true, Line},
+                 {false, false, true, Line}}) {
+    FakePlatform fake;
+    fake.output_is_terminal = c.output_terminal;
+    fake.error_is_terminal = c.error_terminal;
+    FakeOutcome outcome = StopAfterCounter(fake, [&](Console& console) {
+      if (!c.counter_last) WriteLineEnd(console);
+      RuntimeStop(console, 101, GroupEntryWriteSite);
+    });
+    std::string_view shown = c.counter_last ? " 7\r" : " 7\r\r\n";
+    EXPECT_EQ(outcome.standard_output, shown);
+    EXPECT_EQ(outcome.standard_error, c.line)
+        << c.output_terminal << c.error_terminal << c.counter_last;
+  }
+}
+
 TEST(StopOnConsoleFailure, IsTheRuntimeStopAtTheConsolesSites) {
   struct Case {
     FakeOperation failing;

@@ -71,12 +71,15 @@ GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_numbe
 }
 
 FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber group_number,
-                         FileHandle ascii_input) {
+                         FileHandle ascii_input, MadeGroupFiles& made) {
   GroupFileName name = MakeGroupFileName(group_id, group_number);
   WriteText(console, "Opening Group File Name: ");
   WriteText(console, name.View());
   WriteLineEnd(console);
-  OpenResult created = console.platform.CreateTruncated(name.View(), ascii_input);
+  OpenResult created = console.platform.CreateTruncated(
+      name.View(), ascii_input,
+      {.names = std::span(made.names.data(), made.count),
+       .identities = std::span(made.identities.data(), made.count)});
   // Emptying the list while it is still being read would lose every line not read yet.
   if (created.is_kept_file) {
     BoundedText<255> message("Group file ");
@@ -84,28 +87,43 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
     message.Append(" is the ASCII input file.");
     ReportAndStop(console, message.View(), GroupFileIsInput);
   }
+  // Emptying a group file made before would lose its entries, and the run would still
+  // end as if all were there.
+  if (created.made_file != NoMadeFile) {
+    BoundedText<255> message("Group file ");
+    message.Append(name.View());
+    message.Append(" is group file ");
+    message.Append(made.names[created.made_file].View());
+    message.Append(".");
+    ReportAndStop(console, message.View(), GroupFileMadeBefore);
+  }
   if (created.error != 0) {
     BoundedText<255> message("Opening Group file ");
     message.Append(name.View());
     ReportAndStop(console, message.View(), created.error);
   }
+  made.names[made.count] = name;
+  made.identities[made.count] = created.identity;
+  ++made.count;
   return created.file;
 }
 
-ListLook ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input,
-                       ListEncoding encoding) {
+ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input,
+                            ListEncoding encoding) {
   const GroupId shown_id = UpperText(group_id);
   AsciiInputReader reader = StartAsciiInputReader(console, ascii_input, encoding);
   EntryTable table;
   GroupFileWriter writer;
+  MadeGroupFiles made;
   for (GroupNumber group_number = 0; !AtEndOfInput(reader); ++group_number) {
     // A fourth digit would be cut from the name and overwrite an earlier group's file.
     if (group_number > LastGroupNumber) {
       ReportAndStop(console, GroupLimitMessage, GroupLimitExceeded);
     }
-    FileHandle file = OpenGroupFile(console, group_id, group_number, ascii_input.file);
+    FileHandle file = OpenGroupFile(console, group_id, group_number, ascii_input.file, made);
     WriteGroupLine(console, "Reading for ", shown_id, group_number);
     ReadGroup(console, reader, table);
+    if (group_number == 0) NoteListStart(reader, table.entries[0]);
     WriteLineEnd(console);
 
     if (!WriteGroupHeader(writer, file, CountWritableEntries(table))) {
@@ -133,7 +151,7 @@ ListLook ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& a
     WriteLineEnd(console);
     WriteLineEnd(console);
   }
-  return reader.look;
+  return {.look = reader.look, .group_files = made.count};
 }
 
 }  // namespace asc2grp

@@ -102,16 +102,23 @@ OpenResult FakePlatform::OpenForReading(std::string_view name) {
     refused = ENOENT;
   } else if (folders.contains(key)) {
     refused = EISDIR;
-  } else if (!files.contains(key)) {
+  } else if (!files.contains(key) && !standard_input_names.contains(key)) {
     refused = ENOENT;
   }
   if (refused != 0) return FailedOpen(refused, IoDirection::Reading);
   FileHandle file{next_handle_++};
-  open_files_[file] = OpenFile{.name = key};
+  open_files_[file] = OpenFile{.name = key, .standard_input = standard_input_names.contains(key)};
   return {file, 0};
 }
 
-OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep) {
+bool FakePlatform::IsStandardInput(FileHandle file) {
+  auto open = open_files_.find(file);
+  return file == StandardInput || (open != open_files_.end() && open->second.standard_input);
+}
+
+bool FakePlatform::FileExists(std::string_view name) { return files.contains(FileNamed(name)); }
+
+OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) {
   if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
     return FailedOpen(failing_error_, IoDirection::Writing);
   }
@@ -122,6 +129,11 @@ OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep)
   if (folders.contains(key)) return FailedOpen(EISDIR, IoDirection::Writing);
   if (auto kept = open_files_.find(keep); kept != open_files_.end() && kept->second.name == key) {
     return {.file = NoFile, .error = 0, .is_kept_file = true};
+  }
+  for (std::size_t index = 0; index < made.names.size(); ++index) {
+    if (FileNamed(made.names[index].View()) == key) {
+      return {.file = NoFile, .error = 0, .made_file = index};
+    }
   }
   files[key].clear();
   FileHandle file{next_handle_++};
@@ -192,6 +204,7 @@ ErrorCode FakePlatform::Close(FileHandle file) {
 bool FakePlatform::IsTerminal(FileHandle file) {
   if (file == StandardInput) return input_is_terminal;
   if (file == StandardOutput) return output_is_terminal;
+  if (file == StandardError) return error_is_terminal;
   return false;
 }
 

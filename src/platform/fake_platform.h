@@ -37,10 +37,13 @@ class FakePlatform final : public Platform {
   std::set<std::string> folders;  // names that exist as folders, not files
   // Names that lead to another file's name, as a link or a second name for it does.
   std::map<std::string, std::string> links;
+  // Names that lead to standard input, as /dev/stdin does.
+  std::set<std::string> standard_input_names;
   // The host whose name rules the program meets: POSIX's, or Windows' to test those.
   const FileNameRules* name_rules = &PosixFileNameRules;
   bool input_is_terminal = false;
   bool output_is_terminal = false;
+  bool error_is_terminal = false;
   bool input_may_wait = true;  // standard input is a pipe or a terminal; files never wait
   // The clock: what it reads now, and how far it goes on at every reading.
   std::int64_t clock_milliseconds = 0;
@@ -77,7 +80,9 @@ class FakePlatform final : public Platform {
                     int error_number = ENOSPC);
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
+  bool IsStandardInput(FileHandle file) override;
+  bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
@@ -100,6 +105,7 @@ class FakePlatform final : public Platform {
     std::string name;
     std::size_t position = 0;
     bool writable = false;
+    bool standard_input = false;  // opened by a name that leads to standard input
   };
 
   // Counts and logs the call; tells whether it is the one to fail.

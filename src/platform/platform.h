@@ -39,6 +39,32 @@ enum class TextEncoding { CodePage437, Utf8 };
 // fault (160) by it.
 enum class IoDirection { Reading, Writing };
 
+// What tells one file from every other on its host: the volume it is on and its number
+// there (Windows numbers files in 128 bits). Unknown until the host was asked.
+struct FileIdentity {
+  bool known = false;
+  std::uint64_t volume = 0;
+  std::uint64_t number_high = 0;
+  std::uint64_t number = 0;
+};
+
+// True when both identities are known and are those of one file.
+[[nodiscard]] constexpr bool IsSameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.volume == b.volume && a.number_high == b.number_high &&
+         a.number == b.number;
+}
+
+// The files a run has made so far, in the order it made them, for CreateTruncated to tell
+// a name that leads back to one of them. What tells each apart is learnt by its name, and
+// only once a name is found taken, so that a fresh folder costs no call more.
+struct MadeFiles {
+  std::span<const BoundedText<12>> names;
+  std::span<FileIdentity> identities;  // one for each name, filled in as learnt
+};
+
+// CreateTruncated found no made file under the name.
+constexpr std::size_t NoMadeFile = static_cast<std::size_t>(-1);
+
 struct OpenResult {
   FileHandle file = NoFile;
   ErrorCode error = 0;
@@ -46,6 +72,11 @@ struct OpenResult {
   // CreateTruncated found that the file of the name is the very file it was to keep:
   // nothing was opened or changed, and `error` is 0.
   bool is_kept_file = false;
+  // CreateTruncated found that the file of the name is the made file of this index:
+  // nothing was opened or changed, and `error` is 0.
+  std::size_t made_file = NoMadeFile;
+  // The file CreateTruncated emptied, when it had to learn which one that was.
+  FileIdentity identity{};
 };
 
 // How the host's file names work, where the program makes them from what was typed.
@@ -72,10 +103,15 @@ class Platform {
   // a name that cannot be a file's (an embedded NUL) with 2 (file not found).
   virtual OpenResult OpenForReading(std::string_view name) = 0;
   // Creates the file `name` for writing, or empties it when it exists. When a file of that
-  // name exists and is the very file that `keep` is open on, however it is reached (the
-  // same name, another name or a link for it), nothing is touched and the result says so
-  // instead. A name that is a link to another file is written through.
-  virtual OpenResult CreateTruncated(std::string_view name, FileHandle keep) = 0;
+  // name exists and is the very file that `keep` is open on, or one of the `made` files,
+  // however it is reached (the same name, another name or a link for it), nothing is
+  // touched and the result says so instead. A name that is a link to another file is
+  // written through.
+  virtual OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) = 0;
+  // True when `file` is open on the very file, pipe or terminal that standard input is.
+  virtual bool IsStandardInput(FileHandle file) = 0;
+  // True when a file of the name `name` is there.
+  virtual bool FileExists(std::string_view name) = 0;
   // Reads at most `into.size()` bytes; a count of 0 without error is the end of the file.
   virtual IoResult Read(FileHandle file, std::span<char> into) = 0;
   // Stores all of `bytes`, or reports the error and how many bytes were stored before it.

@@ -70,12 +70,38 @@ HostOpen OpenPath(std::string_view name, int flags) {
   }
 }
 
-// True when `status` is that of the very file open on `file`: the same file, by whatever
-// name or link it was reached.
-bool IsFileOf(const struct stat& status, FileHandle file) {
-  struct stat kept;
-  if (file == NoFile || ::fstat(DescriptorOf(file), &kept) != 0) return false;
-  return kept.st_dev == status.st_dev && kept.st_ino == status.st_ino;
+FileIdentity IdentityOf(const struct stat& status) {
+  return {.known = true,
+          .volume = static_cast<std::uint64_t>(status.st_dev),
+          .number_high = 0,
+          .number = static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// The identity of the file open on `file`; unknown when there is none.
+FileIdentity IdentityOfOpen(FileHandle file) {
+  struct stat status;
+  if (file == NoFile || ::fstat(DescriptorOf(file), &status) != 0) return {};
+  return IdentityOf(status);
+}
+
+// The identity of the file `name` leads to; unknown when there is none.
+FileIdentity IdentityOfName(std::string_view name) {
+  PathBuffer path;
+  struct stat status;
+  if (ToPath(name, path) != 0 || ::stat(path.data(), &status) != 0) return {};
+  return IdentityOf(status);
+}
+
+// The index of the made file that `found` is, learning by name what is not known yet; or
+// NoMadeFile.
+std::size_t MadeFileOf(const FileIdentity& found, MadeFiles made) {
+  if (!found.known) return NoMadeFile;
+  for (std::size_t index = 0; index < made.names.size(); ++index) {
+    FileIdentity& identity = made.identities[index];
+    if (!identity.known) identity = IdentityOfName(made.names[index].View());
+    if (IsSameFile(identity, found)) return index;
+  }
+  return NoMadeFile;
 }
 
 // Empties the open file; returns the host error of a failure.
@@ -165,7 +191,7 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   return {HandleOf(opened.file, IoDirection::Reading), 0};
 }
 
-OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep) {
+OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) {
   // In a fresh folder the file is new, and a new file cannot be the one to keep: one call.
   HostOpen opened = OpenPath(name, O_WRONLY | O_CREAT | O_EXCL);
   if (opened.error_number == EEXIST) {
@@ -178,22 +204,37 @@ OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep
     if (opened.error_number == 0) {
       struct stat status;
       HostError refused = ::fstat(opened.file, &status) != 0 ? LastHostError() : 0;
-      if (refused == 0 && IsFileOf(status, keep)) {
+      const FileIdentity found = refused == 0 ? IdentityOf(status) : FileIdentity{};
+      if (IsSameFile(found, IdentityOfOpen(keep))) {
         ::close(opened.file);
         return {.file = NoFile, .error = 0, .is_kept_file = true};
+      }
+      if (std::size_t made_file = MadeFileOf(found, made); made_file != NoMadeFile) {
+        ::close(opened.file);
+        return {.file = NoFile, .error = 0, .made_file = made_file};
       }
       // Only a regular file holds bytes to empty; a device or a pipe is written as it is.
       if (refused == 0 && S_ISREG(status.st_mode)) refused = Truncate(opened.file);
       if (refused != 0) {
         ::close(opened.file);
-        opened = {-1, refused};
+        return FailedOpen(refused, IoDirection::Writing, DosErrorFromErrno);
       }
+      return {.file = HandleOf(opened.file, IoDirection::Writing), .identity = found};
     }
   }
   if (opened.error_number != 0) {
     return FailedOpen(opened.error_number, IoDirection::Writing, DosErrorFromErrno);
   }
   return {HandleOf(opened.file, IoDirection::Writing), 0};
+}
+
+bool PosixPlatform::IsStandardInput(FileHandle file) {
+  return IsSameFile(IdentityOfOpen(file), IdentityOfOpen(StandardInput));
+}
+
+bool PosixPlatform::FileExists(std::string_view name) {
+  PathBuffer path;
+  return ToPath(name, path) == 0 && ::access(path.data(), F_OK) == 0;
 }
 
 IoResult PosixPlatform::Read(FileHandle file, std::span<char> into) {

@@ -16,7 +16,9 @@ class PosixPlatform final : public Platform {
   PosixPlatform();
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
+  bool IsStandardInput(FileHandle file) override;
+  bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;

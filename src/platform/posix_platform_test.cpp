@@ -53,7 +53,7 @@ TEST_F(PosixPlatformTest, OpeningForReadingReportsDosCodes) {
 }
 
 TEST_F(PosixPlatformTest, CreatingEmptiesAnExistingFile) {
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile);
+  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile, {});
   ASSERT_EQ(created.error, 0);
   IoResult written = platform_.Write(created.file, std::string_view("xy"));
   EXPECT_EQ(written.error, 0);
@@ -69,7 +69,7 @@ TEST_F(PosixPlatformTest, CreatingEmptiesAnExistingFile) {
   EXPECT_EQ(platform_.Close(opened.file), 0);
   EXPECT_EQ(platform_.Close(opened.file), 6) << "closed twice";
 
-  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile).error, 5);
+  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile, {}).error, 5);
 }
 
 TEST_F(PosixPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
@@ -89,7 +89,7 @@ TEST_F(PosixPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
                  {"other.txt", false},
                  {"new.txt", false},
                  {"dangling", false}}) {
-    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file);
+    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file, {});
     EXPECT_EQ(created.error, 0) << c.name;
     EXPECT_EQ(created.is_kept_file, c.is_kept_file) << c.name;
     if (!created.is_kept_file) {
@@ -100,7 +100,7 @@ TEST_F(PosixPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
   EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "the list is untouched";
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "not yet")) << "made through the link";
   // Without a file to keep, the list is emptied like any other.
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile);
+  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile, {});
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(platform_.Close(created.file), 0);
   EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 0u);
@@ -108,7 +108,7 @@ TEST_F(PosixPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
 }
 
 TEST_F(PosixPlatformTest, AFullDeviceIsADiskFullWrite) {
-  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile);
+  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile, {});
   ASSERT_EQ(full.error, 0);
   IoResult written = platform_.Write(full.file, std::string_view("x"));
   EXPECT_EQ(written.error, 101);
@@ -125,7 +125,7 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
     ::close(STDIN_FILENO);
     ::close(STDERR_FILENO);
     PosixPlatform platform;
-    OpenResult created = platform.CreateTruncated(group_file, NoFile);
+    OpenResult created = platform.CreateTruncated(group_file, NoFile, {});
     // Whatever is written to descriptor 2 must not reach the group file.
     (void)!::write(STDERR_FILENO, "Runtime error", 13);
     std::array<char, 1> byte;
@@ -144,7 +144,7 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
 TEST_F(PosixPlatformTest, AFailureCarriesTheHostsOwnWordsForIt) {
   OpenResult missing = platform_.OpenForReading(PathOf("missing.txt"));
   EXPECT_EQ(missing.error, 2);
-  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile);
+  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile, {});
   ASSERT_EQ(full.error, 0);
   IoResult written = platform_.Write(full.file, std::string_view("x"));
   EXPECT_EQ(written.error, 101);
@@ -160,7 +160,7 @@ TEST_F(PosixPlatformTest, TellsAPipeWhoseReaderHasGone) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OpenResult writer = platform_.CreateTruncated(pipe, NoFile);
+  OpenResult writer = platform_.CreateTruncated(pipe, NoFile, {});
   ASSERT_EQ(writer.error, 0);
   ::close(reader);
   IoResult written = platform_.Write(writer.file, std::string_view("x"));

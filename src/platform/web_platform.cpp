@@ -52,13 +52,24 @@ OpenResult WebPlatform::OpenForReading(std::string_view name) {
   return {TaggedHandle(opened, IoDirection::Reading), 0};
 }
 
-OpenResult WebPlatform::CreateTruncated(std::string_view name, FileHandle keep) {
+// The page's folder has no links and no second names: no name leads back to a file made.
+OpenResult WebPlatform::CreateTruncated(std::string_view name, FileHandle keep, MadeFiles) {
   if (keep != NoFile && asc2grp_host_names_open_file(name.data(), name.size(), HostHandle(keep))) {
     return {.file = NoFile, .error = 0, .is_kept_file = true};
   }
   int created = asc2grp_host_open(name.data(), name.size(), 1);
   if (created < 0) return FailedOpen(FailureOf(created), IoDirection::Writing, DosErrorOfHost);
   return {TaggedHandle(created, IoDirection::Writing), 0};
+}
+
+// The page's standard input is the answers alone, which no name of the folder leads to.
+bool WebPlatform::IsStandardInput(FileHandle) { return false; }
+
+bool WebPlatform::FileExists(std::string_view name) {
+  int opened = asc2grp_host_open(name.data(), name.size(), 0);
+  if (opened < 0) return false;
+  (void)asc2grp_host_close(opened);
+  return true;
 }
 
 IoResult WebPlatform::Read(FileHandle file, std::span<char> into) {

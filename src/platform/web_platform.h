@@ -14,7 +14,9 @@ namespace asc2grp {
 class WebPlatform final : public Platform {
  public:
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
+  bool IsStandardInput(FileHandle file) override;
+  bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;

@@ -48,12 +48,12 @@ constexpr DWORD ErrorAlreadyExists = 183;
 
 // What tells one file from every other: its volume, its number on the volume, and when it
 // was made.
-struct FileIdentity {
+struct HandleIdentity {
   FILE_ID_INFO id{};
   LARGE_INTEGER created{};
 };
 
-bool IdentityOf(HANDLE handle, FileIdentity& identity) {
+bool IdentityOf(HANDLE handle, HandleIdentity& identity) {
   FILE_BASIC_INFO basic{};
   if (!::GetFileInformationByHandleEx(handle, FileIdInfo, &identity.id, sizeof identity.id) ||
       !::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
@@ -75,7 +75,7 @@ std::wstring_view FinalPathOf(HANDLE handle, WidePath& path) {
 // reached it.
 bool IsFileOf(HANDLE handle, HANDLE kept) {
   if (kept == INVALID_HANDLE_VALUE) return false;
-  FileIdentity file, kept_file;
+  HandleIdentity file, kept_file;
   if (IdentityOf(handle, file) && IdentityOf(kept, kept_file)) {
     if (std::memcmp(&file.id.FileId, &kept_file.id.FileId, sizeof file.id.FileId) != 0) {
       return false;
@@ -106,6 +106,30 @@ bool IsFileOf(HANDLE handle, HANDLE kept) {
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
+
+// The volume and number of the file open on `handle`, as the file system gives them; unknown
+// where it numbers no files.
+FileIdentity NumberedIdentityOf(HANDLE handle) {
+  FILE_ID_INFO id{};
+  if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+    std::uint64_t halves[2];
+    static_assert(sizeof halves == sizeof id.FileId.Identifier);
+    std::memcpy(halves, id.FileId.Identifier, sizeof halves);
+    return {.known = true,
+            .volume = id.VolumeSerialNumber,
+            .number_high = halves[1],
+            .number = halves[0]};
+  }
+  BY_HANDLE_FILE_INFORMATION numbered{};
+  if (::GetFileInformationByHandle(handle, &numbered)) {
+    return {.known = true,
+            .volume = numbered.dwVolumeSerialNumber,
+            .number_high = 0,
+            .number = (static_cast<std::uint64_t>(numbered.nFileIndexHigh) << 32) |
+                      numbered.nFileIndexLow};
+  }
+  return {};
 }
 
 // The name in UTF-16, from code page 437 bytes or UTF-8. Returns the Win32 error for a
@@ -169,7 +193,21 @@ OpenResult WindowsPlatform::OpenForReading(std::string_view name) {
   return Open(name, IoDirection::Reading, OPEN_EXISTING);
 }
 
-OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle keep) {
+FileIdentity WindowsPlatform::IdentityOfName(std::string_view name) {
+  WidePath path;
+  if (ToWidePath(name, encoding_, path) != ERROR_SUCCESS) return {};
+  // Opened to be looked at only: no right to its bytes is asked, and nobody is kept out.
+  HANDLE handle =
+      ::CreateFileW(path.data(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  FileIdentity identity = NumberedIdentityOf(handle);
+  ::CloseHandle(handle);
+  return identity;
+}
+
+OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle keep,
+                                            MadeFiles made) {
   // In a fresh folder the file is new, and a new file cannot be the one to keep: one call.
   OpenResult created = Open(name, IoDirection::Writing, CREATE_NEW);
   if (created.error == 0 ||
@@ -190,6 +228,16 @@ OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle ke
     ::CloseHandle(handle);
     return {.file = NoFile, .error = 0, .is_kept_file = true};
   }
+  const FileIdentity found = NumberedIdentityOf(handle);
+  for (std::size_t index = 0; found.known && index < made.names.size(); ++index) {
+    FileIdentity& identity = made.identities[index];
+    if (!identity.known) identity = IdentityOfName(made.names[index].View());
+    if (IsSameFile(identity, found)) {
+      ::CloseHandle(handle);
+      return {.file = NoFile, .error = 0, .made_file = index};
+    }
+  }
+  opened.identity = found;
   // Only a file on a disk holds bytes to empty; a device or a pipe is written as it is.
   if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
     OpenResult failed = FailedOpen(LastHostError(), IoDirection::Writing, DosErrorFromWin32);
@@ -298,6 +346,20 @@ ErrorCode WindowsPlatform::Close(FileHandle file) {
 }
 
 bool WindowsPlatform::IsTerminal(FileHandle file) { return IsConsole(Win32HandleOf(file)); }
+
+bool WindowsPlatform::IsStandardInput(FileHandle file) {
+  HANDLE handle = Win32HandleOf(file);
+  HANDLE standard_input = Win32HandleOf(StandardInput);
+  // CON opened for reading is the console's input, which has no file number.
+  if (IsConsole(handle) && IsConsole(standard_input)) return true;
+  return IsFileOf(handle, standard_input);
+}
+
+bool WindowsPlatform::FileExists(std::string_view name) {
+  WidePath path;
+  return ToWidePath(name, encoding_, path) == ERROR_SUCCESS &&
+         ::GetFileAttributesW(path.data()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // The console types a list as the DOS console did already: Enter gives CR LF, and Ctrl-Z
 // at the start of a line is the end of the input (ReadFromConsole).

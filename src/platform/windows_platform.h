@@ -20,7 +20,9 @@ class WindowsPlatform final : public Platform {
   explicit WindowsPlatform(TextEncoding encoding);
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name, FileHandle keep) override;
+  OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
+  bool IsStandardInput(FileHandle file) override;
+  bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;
@@ -41,6 +43,8 @@ class WindowsPlatform final : public Platform {
  private:
   // Opens `name` with the CreateFileW `disposition`: a file that must or must not be there.
   OpenResult Open(std::string_view name, IoDirection direction, std::uint32_t disposition);
+  // The identity of the file `name` leads to; unknown when there is none.
+  FileIdentity IdentityOfName(std::string_view name);
   IoResult WriteToConsole(void* console, std::span<const char> bytes, TextEncoding encoding);
   IoResult ReadFromConsole(void* console, std::span<char> into);
 

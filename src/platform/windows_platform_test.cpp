@@ -51,7 +51,7 @@ TEST_F(WindowsPlatformTest, OpeningForReadingReportsDosCodes) {
 }
 
 TEST_F(WindowsPlatformTest, CreatingEmptiesAnExistingFileAndRefusesAFolder) {
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile);
+  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile, {});
   ASSERT_EQ(created.error, 0);
   IoResult written = platform_.Write(created.file, std::string_view("x\r\n\x1a"));
   EXPECT_EQ(written.error, 0);
@@ -66,7 +66,7 @@ TEST_F(WindowsPlatformTest, CreatingEmptiesAnExistingFileAndRefusesAFolder) {
   EXPECT_EQ(platform_.Read(opened.file, into).count, 0u) << "the end of the file";
   EXPECT_EQ(platform_.Close(opened.file), 0);
 
-  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile).error, 5);
+  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile, {}).error, 5);
 }
 
 TEST_F(WindowsPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
@@ -79,7 +79,7 @@ TEST_F(WindowsPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) 
   };
   // Names match without regard to case: LIST.TXT is the list.
   for (Case c : {Case{"list.txt", true}, {"LIST.TXT", true}, {"other.txt", false}}) {
-    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file);
+    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file, {});
     EXPECT_EQ(created.error, 0) << c.name;
     EXPECT_EQ(created.is_kept_file, c.is_kept_file) << c.name;
     if (!created.is_kept_file) {
@@ -95,7 +95,7 @@ TEST_F(WindowsPlatformTest, NamesAreCodePage437TurnedIntoUnicode) {
   // 0x90 is E acute in code page 437: the file on the disk is named with the character.
   OpenResult created = platform_.CreateTruncated(PathOf("\x90"
                                                         "0.GRP"),
-                                                 NoFile);
+                                                 NoFile, {});
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(platform_.Close(created.file), 0);
   EXPECT_TRUE(std::filesystem::exists(folder_ / L"\u00c90.GRP"));
