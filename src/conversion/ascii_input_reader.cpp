@@ -186,9 +186,7 @@ void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry) {
   entry.Column3.Clear();
   ReadColumn(reader, entry.Column1);
   ReadColumn(reader, entry.Column3);
-  if (HasNonAsciiByte(entry.Column1.View()) || HasNonAsciiByte(entry.Column3.View())) {
-    NoteNonAsciiColumns(reader, entry);
-  }
+  NoteColumns(reader, entry);
   SkipRestOfLine(reader);
 }
 

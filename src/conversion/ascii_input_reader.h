@@ -80,6 +80,14 @@ void NoteListStart(AsciiInputReader& reader, const GroupEntry& first_line);
 // Notes how the columns of a line that holds a byte of 0x80 or above look.
 void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry);
 
+// Notes what the columns just cut into `entry` tell of the list, for the hints after a
+// run: the one way every line is looked at, however it was read.
+inline void NoteColumns(AsciiInputReader& reader, const GroupEntry& entry) {
+  if (HasNonAsciiByte(entry.Column1.View()) || HasNonAsciiByte(entry.Column3.View())) {
+    NoteNonAsciiColumns(reader, entry);
+  }
+}
+
 // ReadEntryLine's way for a line that runs across the end of the block, or into a Ctrl-Z
 // or the end of the file.
 void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry);
@@ -101,10 +109,8 @@ inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
       static_cast<const char*>(std::memchr(next, CarriageReturn, reader.limit - input.next));
   // The line, its CR and the byte after it stand whole in the block.
   if (line_end != nullptr && line_end + 1 < input.bytes.data() + reader.limit) {
-    std::string_view line(next, static_cast<std::size_t>(line_end - next));
-    const std::string_view columns = line.substr(0, ListColumnsWidth);
-    CutEntryLine(line, entry);
-    if (HasNonAsciiByte(columns)) NoteNonAsciiColumns(reader, entry);
+    CutEntryLine({next, static_cast<std::size_t>(line_end - next)}, entry);
+    NoteColumns(reader, entry);
     input.next += static_cast<std::size_t>(line_end - next) + (line_end[1] == LineFeed ? 2 : 1);
     reader.look.met_carriage_return = true;
     return;

@@ -5,19 +5,9 @@
 
 #include "console/console.h"
 #include "platform/platform.h"
+#include "platform/program_codes.h"
 
 namespace asc2grp {
-
-// The program's own codes, beyond the host's error numbers.
-constexpr ErrorCode HeaderWriteFailed = 1099;
-constexpr ErrorCode GroupLimitExceeded = 1100;
-constexpr ErrorCode GroupIdRejected = 1101;
-constexpr ErrorCode GroupIdIsDevice = 1102;
-constexpr ErrorCode GroupFileIsInput = 1103;
-constexpr ErrorCode ListNotUtf8 = 1104;
-constexpr ErrorCode ListCharacterLacking = 1105;
-constexpr ErrorCode GroupFileMadeBefore = 1106;
-constexpr ErrorCode AnswerMissing = 1107;
 
 // Where a checked operation failed, shown in the runtime-stop line as SSSS:OOOO: the
 // subsystem, then the call site within it. The README lists every site.

@@ -1,5 +1,7 @@
 #include "platform/windows_error.h"
 
+#include "platform/program_codes.h"
+
 namespace asc2grp {
 namespace {
 
@@ -19,10 +21,6 @@ constexpr std::uint32_t ErrorBrokenPipe = 109;
 constexpr std::uint32_t ErrorNoData = 232;
 constexpr std::uint32_t ErrorPipeNotConnected = 233;
 constexpr std::uint32_t ErrorCantResolveFilename = 1921;
-
-// The codes the program reports failures of its own with, from "Writing Group Header" on.
-constexpr std::uint32_t FirstProgramCode = 1099;
-constexpr std::uint32_t LastProgramCode = 1105;
 
 constexpr ErrorCode DiskFull = 101;
 constexpr ErrorCode WriteFault = 160;
@@ -64,7 +62,10 @@ ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction) {
   // four columns hold it, unless it is one of the program's own codes, which a report must
   // not be taken for (Windows numbers tape errors there), or one the program gives a
   // meaning of its own: 101 disk full and the device faults 150 to 162.
-  if (error >= FirstProgramCode && error <= LastProgramCode) return GeneralFailure;
+  if (error >= static_cast<std::uint32_t>(FirstProgramCode) &&
+      error <= static_cast<std::uint32_t>(LastProgramCode)) {
+    return GeneralFailure;
+  }
   if (error == DiskFull || (error >= 150 && error <= GeneralFailure)) return GeneralFailure;
   if (error <= 9999) return static_cast<ErrorCode>(error);
   return GeneralFailure;

@@ -35,11 +35,12 @@ TEST(DosErrorFromWin32, KeepsDosNumbersAndMapsTheRest) {
                  {101, 162, 162},  // Windows' own 101 to 162 mean other things than
                  {150, 162, 162},  // the program's full disk and device faults
                  {152, 162, 162},    {161, 162, 162},  // a bad path name, not a read fault
-                 {162, 162, 162},    {149, 149, 149},  {163, 163, 163},
+                 {162, 162, 162},    {149, 149, 149},    {163, 163, 163},
                  {1098, 1098, 1098},  // below the program's own codes: its own number
                  {1099, 162, 162},    // tape errors, where the program's own codes are
-                 {1102, 162, 162},   {1104, 162, 162}, {1105, 162, 162},
-                 {1106, 1106, 1106}, {10054, 162, 162}}) {  // too wide for the report
+                 {1102, 162, 162},   {1105, 162, 162},   {1106, 162, 162},
+                 {1107, 162, 162},   {1108, 1108, 1108},  // above them: its own number
+                 {10054, 162, 162}}) {                    // too wide for the report
     EXPECT_EQ(DosErrorFromWin32(c.error, IoDirection::Reading), c.reading) << c.error;
     EXPECT_EQ(DosErrorFromWin32(c.error, IoDirection::Writing), c.writing) << c.error;
   }
