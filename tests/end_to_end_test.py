@@ -25,7 +25,7 @@ import sys
 import tempfile
 import threading
 import unittest
-from typing import Callable, Dict, List, Optional
+from typing import Callable, Dict, FrozenSet, List, Optional
 
 from suite_support import built_version, entry, group_file
 
@@ -33,7 +33,9 @@ BINARY = ""
 # What starts the binary: nothing for the host's own, wine for the Windows .exe, node for
 # the page's WebAssembly.
 RUN_WITH: List[str] = []
-HOST = "posix"  # or "windows", "web": whose rules the binary follows
+POSIX, WINDOWS, WEB = "posix", "windows", "web"
+EVERY_HOST = frozenset({POSIX, WINDOWS, WEB})
+HOST = POSIX  # or WINDOWS, WEB: whose rules the binary follows
 READER_GONE = "a pipe whose reader has gone"
 REGULAR_FILE = "a regular file"
 FOLDER = object()  # marks a folder in a folder's contents
@@ -137,8 +139,12 @@ class Case:
     on_windows: Dict[str, object] = dataclasses.field(default_factory=dict)
     # Where the page differs: fields of the case that hold for its WebAssembly instead.
     on_web: Dict[str, object] = dataclasses.field(default_factory=dict)
-    posix_only: bool = False    # a case only a POSIX system can make
-    windows_only: bool = False  # a rule of the Windows build
+    # The hosts that make the case: the POSIX build, the Windows build under wine, the
+    # page's WebAssembly under node. A POSIX system alone has other users, mounts, size
+    # limits, closed streams, FIFOs and links to its devices; the page's folder holds no
+    # link or FIFO, and its standard input is the answers alone; Windows has rules of its
+    # own.
+    hosts: FrozenSet[str] = EVERY_HOST
 
 
 def unreadable(path: str) -> Callable[[str], None]:
@@ -354,6 +360,7 @@ CASES = [
          stdout=dialogue(b"sub", b"ab") + b"\r\nDos Error  5, while Opening Ascii File.\r\n",
          status=1),
     Case("an unreadable list",
+         hosts={POSIX},
          before={"list.txt": b"secret\r\n"},
          prepare=unreadable("list.txt"),
          as_nobody=True,
@@ -385,6 +392,7 @@ CASES = [
          stdout=PROMPT_NAME + b"\r\n" + ANSWER_MISSING,
          status=1),
     Case("standard input closed",
+         hosts={POSIX},
          stdin=b"",
          stdin_closed=True,
          stdout=PROMPT_NAME,
@@ -532,6 +540,7 @@ CASES = [
          b"\r\nDos Error  5, while Opening Group file AB0.GRP\r\n",
          status=1),
     Case("a folder that may not be written",
+         hosts={POSIX},
          before={"list.txt": numbered_list(1)},
          prepare=read_only_folder,
          as_nobody=True,
@@ -546,6 +555,7 @@ CASES = [
          status=0,
          added=numbered_groups(1)[1]),
     Case("the disk fills up in the middle of a group",
+         hosts={POSIX},
          stdin=b"\nab\n" + numbered_list(990),
          tmpfs="size=64k",
          stdout=b"",
@@ -553,6 +563,7 @@ CASES = [
          status=101,
          verify=verify_full_disk),
     Case("a group file that cannot take its header",
+         hosts={POSIX},
          before={"list.txt": numbered_list(1)},
          prepare=link_to_dev_full("AB0.GRP"),
          stdin=b"list.txt\nab\n",
@@ -561,12 +572,14 @@ CASES = [
          status=1,
          added={"AB0.GRP": ("link to", "/dev/full")}),
     Case("a read-only file system",
+         hosts={POSIX},
          stdin=b"\nab\n" + numbered_list(1),
          tmpfs="ro,size=64k",
          stdout=dialogue(b"", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"\r\nProblem  150: Opening Group file AB0.GRP",
          status=1),
     Case("a file-size limit reached in the middle of a group",
+         hosts={POSIX},
          before={"list.txt": numbered_list(150)},
          file_size_limit=5000,
          stdin=b"list.txt\nab\n",
@@ -577,6 +590,7 @@ CASES = [
          status=101,
          added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
     Case("a file-size limit of one byte: not even the header",
+         hosts={POSIX},
          before={"list.txt": numbered_list(150)},
          file_size_limit=1,
          stdin=b"list.txt\nab\n",
@@ -585,6 +599,7 @@ CASES = [
          status=1,
          added={"AB0.GRP": b"\x63"}),
     Case("a file-size limit of 1 KiB: the header and 11 entries",
+         hosts={POSIX},
          before={"list.txt": numbered_list(150)},
          file_size_limit=1024,
          stdin=b"list.txt\nab\n",
@@ -594,6 +609,7 @@ CASES = [
          status=101,
          added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:1024]}),
     Case("a file-size limit of 10 KiB holds the largest group file",
+         hosts={POSIX},
          before={"list.txt": numbered_list(150)},
          file_size_limit=10240,
          stdin=b"list.txt\nab\n",
@@ -607,14 +623,14 @@ CASES = [
          stderr=cut_name_hint(b"a" * 12),
          status=1),
     Case("answers with control and high bytes",
-         posix_only=True,
+         hosts={POSIX, WEB},
          before={"\udcff\x1a": numbered_list(1)},
          stdin=b"\xff\x1a\n\x01\xff\x00x\n",
          stdout=dialogue(b"\xff\x1a", b"\x01\xff\x00x")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
     Case("a group file named with control and high bytes",
-         posix_only=True,
+         hosts={POSIX, WEB},
          before={"\udcff\x1a": numbered_list(1)},
          stdin=b"\xff\x1a\n\x01\xff\x84\n",
          stdout=dialogue(b"\xff\x1a", b"\x01\xff\x84") + numbered_groups(1, b"\x01\xff\x8e")[0]
@@ -657,12 +673,14 @@ CASES = [
          status=1,
          added=ENDLESS[1]),
     Case("a list that is a FIFO",
+         hosts={POSIX, WINDOWS},
          prepare=fifo_fed_with("list.fifo", numbered_list(100)),
          stdin=b"list.fifo\nab\n",
          stdout=dialogue(b"list.fifo", b"ab") + ONE_HUNDRED[0] + SUCCESS,
          status=0,
          added={"list.fifo": ("fifo",), **ONE_HUNDRED[1]}),
     Case("a symlink loop as the list",
+         hosts={POSIX, WINDOWS},
          prepare=symlink_loop("loop"),
          stdin=b"loop\nab\n",
          stdout=dialogue(b"loop", b"ab") + b"\r\nDos Error  3, while Opening Ascii File.\r\n",
@@ -688,6 +706,7 @@ CASES = [
          stdout=b"",
          status=1),
     Case("standard output closed",
+         hosts={POSIX},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nab\n",
          stdout_closed=True,
@@ -708,6 +727,7 @@ CASES = [
          stdout=b"",
          status=1),
     Case("standard error closed: the stop line lands in no group file",
+         hosts={POSIX},
          # Standard output, a file, reaches the size limit first, while a group file is open.
          stdin=b"\nab\n" + numbered_list(5000),
          stdout_to=REGULAR_FILE,
@@ -717,6 +737,7 @@ CASES = [
          status=101,
          verify=verify_groups_are_whole_or_a_prefix(5000, 10240)),
     Case("the second group's header cannot be written",
+         hosts={POSIX},
          before={"list.txt": numbered_list(150)},
          prepare=link_to_dev_full("AB1.GRP"),
          stdin=b"list.txt\nab\n",
@@ -734,33 +755,33 @@ CASES = [
          status=1,
          added=NINETY_NINE[1]),
     Case("a Group ID with a backslash on Windows",
-         windows_only=True,
+         hosts={WINDOWS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\n..\\ab\n",
          stdout=dialogue(b"list.txt", b"..\\ab")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
     Case("a Group ID with a colon on Windows",
-         windows_only=True,
+         hosts={WINDOWS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nc:ab\n",
          stdout=dialogue(b"list.txt", b"c:ab")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
     Case("a Group ID that names a device on Windows",
-         windows_only=True,
+         hosts={WINDOWS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\ncOm\n",
          stdout=dialogue(b"list.txt", b"cOm") + b"\r\nProblem 1102: Group ID names a device.",
          status=1),
     Case("a Group ID that is LPT on Windows",
-         windows_only=True,
+         hosts={WINDOWS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nlpt\n",
          stdout=dialogue(b"list.txt", b"lpt") + b"\r\nProblem 1102: Group ID names a device.",
          status=1),
     Case("a Group ID that Windows refuses in a file name",
-         windows_only=True,
+         hosts={WINDOWS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\na?\n",
          stdout=dialogue(b"list.txt", b"a?") + b"Opening Group File Name: A?0.GRP\r\n"
@@ -863,6 +884,7 @@ CASES = [
          status=1,
          added=NINETY_NINE[1]),
     Case("the list under a second name that is a group file's",
+         hosts={POSIX, WINDOWS},
          before={"list.txt": ONE_FIFTY},
          prepare=hard_link("list.txt", "AB1.GRP"),
          stdin=b"list.txt\nab\n",
@@ -870,6 +892,7 @@ CASES = [
          status=1,
          added={**NINETY_NINE[1], "AB1.GRP": ONE_FIFTY}),
     Case("a group file name that is a link to the list",
+         hosts={POSIX, WINDOWS},
          before={"list.txt": ONE_FIFTY},
          prepare=symlink("AB1.GRP", "list.txt"),
          stdin=b"list.txt\nab\n",
@@ -877,6 +900,7 @@ CASES = [
          status=1,
          added={**NINETY_NINE[1], "AB1.GRP": ("link to", "list.txt")}),
     Case("the list named through a link to a group file",
+         hosts={POSIX, WINDOWS},
          before={"AB0.GRP": ONE_FIFTY},
          prepare=symlink("list.txt", "AB0.GRP"),
          stdin=b"list.txt\nab\n",
@@ -884,6 +908,7 @@ CASES = [
          status=1,
          added={"list.txt": ("link to", "AB0.GRP")}),
     Case("the list on standard input redirected from a group file",
+         hosts={POSIX, WINDOWS},
          before={"AB1.GRP": b"\nab\n" + ONE_FIFTY},
          stdin_file="AB1.GRP",
          stdin=b"",
@@ -891,6 +916,7 @@ CASES = [
          status=1,
          added=NINETY_NINE[1]),
     Case("standard input that is a folder",
+         hosts={POSIX, WINDOWS},
          before={"sub": FOLDER},
          stdin_file="sub",
          stdin=b"",
@@ -910,6 +936,7 @@ CASES = [
                      + refused_as_the_list(b"AB1.GRP"),
                      "status": 1, "added": NINETY_NINE[1]}),
     Case("a group file name that is a link to another file is written through",
+         hosts={POSIX, WINDOWS},
          before={"list.txt": numbered_list(1), "kept.bin": b"x" * 500},
          prepare=symlink("AB0.GRP", "kept.bin"),
          stdin=b"list.txt\nab\n",
@@ -917,6 +944,7 @@ CASES = [
          status=0,
          added={"AB0.GRP": ("link to", "kept.bin"), "kept.bin": numbered_groups(1)[1]["AB0.GRP"]}),
     Case("a group file name that is a link to no file yet makes that file",
+         hosts={POSIX, WINDOWS},
          before={"list.txt": numbered_list(1)},
          prepare=symlink("AB0.GRP", "made.bin"),
          stdin=b"list.txt\nab\n",
@@ -924,7 +952,7 @@ CASES = [
          status=0,
          added={"AB0.GRP": ("link to", "made.bin"), "made.bin": numbered_groups(1)[1]["AB0.GRP"]}),
     Case("a group file's mode is 0666 less the umask",
-         posix_only=True,
+         hosts={POSIX, WEB},
          before={"list.txt": numbered_list(1)},
          umask=0o027,
          stdin=b"list.txt\nab\n",
@@ -939,7 +967,7 @@ CASES = [
          added={"AB0.GRP": group_file(3, *(entry(c1, c3) for c1, c3 in MIXED_LINES))}),
     # Standard input by another name is read on from where the answers left it.
     Case("the list named /dev/stdin, piped after the answers",
-         posix_only=True,
+         hosts={POSIX, WEB},
          stdin=b"/dev/stdin\nab\n" + THREE_THOUSAND,
          stdout=dialogue(b"/dev/stdin", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
          status=0,
@@ -947,7 +975,7 @@ CASES = [
          # The page's folder holds what was added to it, and no device.
          on_web={"stdout": dialogue(b"/dev/stdin", b"ab") + NOT_FOUND, "status": 1, "added": {}}),
     Case("the list named /dev/fd/0, piped after the answers",
-         posix_only=True,
+         hosts={POSIX, WEB},
          stdin=b"/dev/fd/0\nab\n" + THREE_THOUSAND,
          stdout=dialogue(b"/dev/fd/0", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
          status=0,
@@ -955,7 +983,7 @@ CASES = [
          # The page's folder holds what was added to it, and no device.
          on_web={"stdout": dialogue(b"/dev/fd/0", b"ab") + NOT_FOUND, "status": 1, "added": {}}),
     Case("the list named /dev/stdin, standard input redirected from a file",
-         posix_only=True,
+         hosts={POSIX},
          before={"answers.in": b"/dev/stdin\nab\n" + THREE_THOUSAND},
          stdin_file="answers.in",
          stdin=b"",
@@ -963,6 +991,7 @@ CASES = [
          status=0,
          added=THREE_THOUSAND_GROUPS[1]),
     Case("the list named as the file standard input is redirected from",
+         hosts={POSIX, WINDOWS},
          before={"in.txt": b"in.txt\nab\n" + THREE_THOUSAND},
          stdin_file="in.txt",
          stdin=b"",
@@ -971,6 +1000,7 @@ CASES = [
          added=THREE_THOUSAND_GROUPS[1]),
     # A group file that is one made before in the same run is left alone.
     Case("a group file name that is a link to a group file made before",
+         hosts={POSIX, WINDOWS},
          before={"list.txt": ONE_FIFTY},
          prepare=symlink("AB1.GRP", "AB0.GRP"),
          stdin=b"list.txt\nab\n",
@@ -978,6 +1008,7 @@ CASES = [
          status=1,
          added={**NINETY_NINE[1], "AB1.GRP": ("link to", "AB0.GRP")}),
     Case("a group file name that is a second name of an earlier group file of the run",
+         hosts={POSIX, WINDOWS},
          before={"list.txt": numbered_list(250), "AB0.GRP": b"an earlier run's bytes"},
          prepare=hard_link("AB0.GRP", "AB2.GRP"),
          stdin=b"list.txt\nab\n",
@@ -1020,7 +1051,7 @@ CASES = [
          stderr=left_behind_hint(b"AB0.GRP"),
          status=0),
     Case("a group file of an earlier run named with a control byte",
-         posix_only=True,
+         hosts={POSIX, WEB},
          before={"list.txt": numbered_list(1), "A\x1bB1.GRP": b"earlier"},
          stdin=b"list.txt\na\x1bb\n",
          stdout=dialogue(b"list.txt", b"a\x1bb") + numbered_groups(1, b"A\x1bB")[0] + SUCCESS,
@@ -1057,7 +1088,7 @@ CASES = [
          + b"\r\nDos Error  5, while Opening Ascii File.\r\n",
          status=1),
     Case("a cut list name with control bytes is shown escaped",
-         posix_only=True,
+         hosts={POSIX, WEB},
          stdin=b"\x1b[2Jabcdefgh.txt\nab\n",
          stdout=dialogue(b"\x1b[2Jabcdefgh.txt", b"ab") + NOT_FOUND,
          stderr=cut_name_hint(b"\\x1B[2Jabcdefgh"),
@@ -1155,135 +1186,169 @@ def windows_name(name: str) -> str:
     return os.fsencode(name).decode("cp437")
 
 
-def only_posix_can_make(case: Case) -> bool:
-    """Another user, a small or read-only mount, a file-size limit, a closed standard
-    stream, a link loop: things the POSIX host makes that a Windows program never meets."""
-    return (case.posix_only or case.as_nobody or case.tmpfs is not None
-            or case.file_size_limit is not None or case.stdin_closed or case.stdout_closed
-            or case.stderr_closed or case.stdout_to == REGULAR_FILE
-            or case.prepare in (read_only_folder,)
-            or getattr(case.prepare, "__qualname__", "").startswith("link_to_dev"))
+def only_posix_makes(case: Case) -> List[str]:
+    """What of the case only a POSIX host makes: another user, a small or read-only mount,
+    a file-size limit, a closed standard stream, standard output to a file of its own. A
+    Windows program never meets them, and the page's runner has none of them."""
+    needs = {"another user": case.as_nobody, "a mount": case.tmpfs is not None,
+             "a file-size limit": case.file_size_limit is not None,
+             "a closed standard stream": case.stdin_closed or case.stdout_closed
+             or case.stderr_closed,
+             "standard output to a file": case.stdout_to == REGULAR_FILE}
+    return [what for what, needed in needs.items() if needed]
 
 
-def run_case(test: unittest.TestCase, case: Case) -> None:
-    if HOST == "web":
-        # The page's folder holds files and folders, named by any bytes, and its streams
-        # are the runner's: no FIFO, no link, no file mode, no size limit, and standard
-        # input is the answers alone, never a file of the folder.
-        fifo_or_link = getattr(case.prepare, "__qualname__", "").startswith(
-            ("fifo_fed_with", "symlink", "hard_link"))
-        if ((only_posix_can_make(case) and not case.posix_only) or fifo_or_link
-                or case.stdin_file):
-            test.skipTest("a case of the POSIX host")
-        if case.windows_only:
-            test.skipTest("a rule of the Windows build")
-        case = dataclasses.replace(case, **case.on_web)
-    elif HOST == "windows":
-        if only_posix_can_make(case):
-            test.skipTest("a case of the POSIX host")
+def check_hosts(case: Case) -> None:
+    """Refuses a case whose hosts cannot make it, so that no case runs where it means
+    nothing and passes."""
+    needs = only_posix_makes(case)
+    if needs and case.hosts != {POSIX}:
+        raise ValueError(f"{case.name}: {', '.join(needs)}: a case of the POSIX host alone")
+    if case.stdin_file and WEB in case.hosts:
+        raise ValueError(f"{case.name}: the page's standard input is the answers alone")
+    if not case.hosts <= EVERY_HOST or not case.hosts:
+        raise ValueError(f"{case.name}: hosts {sorted(case.hosts)}")
+
+
+def case_on_this_host(test: unittest.TestCase, case: Case) -> Case:
+    """The case as this run's host meets it; skipped on a host it does not name."""
+    if HOST not in case.hosts:
+        test.skipTest("a case of " + " and ".join(sorted(case.hosts)))
+    if HOST == WINDOWS:
         case = dataclasses.replace(case, **case.on_windows)
-        case = dataclasses.replace(
+        return dataclasses.replace(
             case, added={windows_name(name): content for name, content in case.added.items()})
-    elif case.windows_only:
-        test.skipTest("a rule of the Windows build")
+    if HOST == WEB:
+        return dataclasses.replace(case, **case.on_web)
+    return case
+
+
+def lay_out_folder(test: unittest.TestCase, case: Case, folder: str) -> bool:
+    """Puts `case.before` into `folder`, on a small file system of its own where the case
+    asks for one. Returns whether that was mounted."""
+    mounted = False
+    if case.tmpfs:
+        mount = subprocess.run(["mount", "-t", "tmpfs", "-o", case.tmpfs, "tmpfs", folder],
+                               capture_output=True)
+        if mount.returncode != 0:
+            test.fail("cannot mount a small file system: "
+                      + mount.stderr.decode(errors="replace").strip())
+        mounted = True
+    if not (case.tmpfs and "ro" in case.tmpfs.split(",")):
+        os.chmod(folder, 0o777)
+    for name, content in case.before.items():
+        path = os.path.join(folder, name)
+        if content is FOLDER:
+            os.mkdir(path)
+        else:
+            with open(path, "wb") as f:
+                f.write(content)
+    if case.prepare:
+        case.prepare(folder)
+    return mounted
+
+
+@dataclasses.dataclass
+class Outcome:
+    status: int
+    stdout: bytes
+    stderr: bytes
+
+
+def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
+    """Runs the binary in `folder` with the case's arguments, streams and limits."""
     command = [*RUN_WITH, BINARY, *case.arguments]
     if case.as_nobody and os.geteuid() == 0:
         command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                    binary_for_nobody(test), *case.arguments]
+
+    def in_child() -> None:
+        if case.stdin_closed:
+            os.close(0)
+        if case.stdout_closed:
+            os.close(1)
+        if case.stderr_closed:
+            os.close(2)
+        if case.file_size_limit:
+            resource.setrlimit(resource.RLIMIT_FSIZE,
+                               (case.file_size_limit, case.file_size_limit))
+        os.umask(case.umask)
+
+    stdout_file = None
+    if case.stdout_to == READER_GONE:
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        stdout_file = os.fdopen(write_end, "wb")
+    elif case.stdout_to == REGULAR_FILE:
+        stdout_file = tempfile.TemporaryFile()
+    elif case.stdout_to:
+        stdout_file = open(case.stdout_to, "wb")
+    feeder = (subprocess.Popen(case.stdin_command, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE)
+              if case.stdin_command else None)
+    # A folder too can be standard input: os.open takes one for reading.
+    stdin_file = (os.open(os.path.join(folder, case.stdin_file), os.O_RDONLY)
+                  if case.stdin_file else None)
+    try:
+        result = subprocess.run(
+            command, cwd=folder,
+            input=None if feeder or stdin_file else case.stdin,
+            stdin=feeder.stdout if feeder else stdin_file,
+            stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=in_child, timeout=300)
+        stdout = result.stdout or b""
+        if case.stdout_to == REGULAR_FILE:
+            stdout_file.seek(0)
+            stdout = stdout_file.read()
+    finally:
+        if stdout_file:
+            stdout_file.close()
+        if stdin_file is not None:
+            os.close(stdin_file)
+        if feeder:
+            feeder.stdout.close()
+            feeder.kill()
+            feeder.wait()
+    return Outcome(result.returncode, stdout, result.stderr)
+
+
+def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folder: str,
+                    present: set) -> None:
+    """Compares what the run wrote and left with what the case spells out. `present`
+    names what stood in the folder before the run."""
+    expected_files = dict(case.before)
+    for name, content in case.added.items():
+        if content is None:
+            expected_files.pop(name, None)
+        else:
+            expected_files[name] = content
+    assert_same_bytes(test, outcome.stderr, case.stderr, "standard error")
+    test.assertEqual(outcome.status, case.status, "exit status")
+    modes: Dict[str, int] = {}
+    left = snapshot(folder, modes)
+    if case.verify:
+        case.verify(test, outcome.stdout, left)
+    else:
+        assert_same_bytes(test, outcome.stdout, case.stdout, "standard output")
+        assert_same_files(test, left, expected_files)
+    # A file the run made has the mode any program's new file has: 0666 less the umask.
+    # Windows files have no such mode.
+    expected_mode = 0o666 & ~case.umask
+    wrong = sorted(f"{name}: {mode:o}" for name, mode in modes.items()
+                   if name not in present and isinstance(left[name], bytes)
+                   and mode != expected_mode)
+    test.assertFalse(wrong and not RUN_WITH, f"files made with another mode than {expected_mode:o}: "
+                     + ", ".join(wrong[:5]))
+
+
+def run_case(test: unittest.TestCase, case: Case) -> None:
+    case = case_on_this_host(test, case)
     folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
     mounted = False
     try:
-        if case.tmpfs:
-            mount = subprocess.run(["mount", "-t", "tmpfs", "-o", case.tmpfs, "tmpfs", folder],
-                                   capture_output=True)
-            if mount.returncode != 0:
-                test.fail("cannot mount a small file system: "
-                          + mount.stderr.decode(errors="replace").strip())
-            mounted = True
-        if not (case.tmpfs and "ro" in case.tmpfs.split(",")):
-            os.chmod(folder, 0o777)
-        for name, content in case.before.items():
-            path = os.path.join(folder, name)
-            if content is FOLDER:
-                os.mkdir(path)
-            else:
-                with open(path, "wb") as f:
-                    f.write(content)
-        if case.prepare:
-            case.prepare(folder)
+        mounted = lay_out_folder(test, case, folder)
         present = names_in(folder)
-
-        def in_child() -> None:
-            if case.stdin_closed:
-                os.close(0)
-            if case.stdout_closed:
-                os.close(1)
-            if case.stderr_closed:
-                os.close(2)
-            if case.file_size_limit:
-                resource.setrlimit(resource.RLIMIT_FSIZE,
-                                   (case.file_size_limit, case.file_size_limit))
-            os.umask(case.umask)
-
-        stdout_file = None
-        if case.stdout_to == READER_GONE:
-            read_end, write_end = os.pipe()
-            os.close(read_end)
-            stdout_file = os.fdopen(write_end, "wb")
-        elif case.stdout_to == REGULAR_FILE:
-            stdout_file = tempfile.TemporaryFile()
-        elif case.stdout_to:
-            stdout_file = open(case.stdout_to, "wb")
-        feeder = (subprocess.Popen(case.stdin_command, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE)
-                  if case.stdin_command else None)
-        # A folder too can be standard input: os.open takes one for reading.
-        stdin_file = (os.open(os.path.join(folder, case.stdin_file), os.O_RDONLY)
-                      if case.stdin_file else None)
-        shown_in_file = b""
-        try:
-            result = subprocess.run(
-                command, cwd=folder,
-                input=None if feeder or stdin_file else case.stdin,
-                stdin=feeder.stdout if feeder else stdin_file,
-                stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
-                preexec_fn=in_child, timeout=300)
-            if case.stdout_to == REGULAR_FILE:
-                stdout_file.seek(0)
-                shown_in_file = stdout_file.read()
-        finally:
-            if stdout_file:
-                stdout_file.close()
-            if stdin_file is not None:
-                os.close(stdin_file)
-            if feeder:
-                feeder.stdout.close()
-                feeder.kill()
-                feeder.wait()
-        expected_files = dict(case.before)
-        for name, content in case.added.items():
-            if content is None:
-                expected_files.pop(name, None)
-            else:
-                expected_files[name] = content
-        assert_same_bytes(test, result.stderr, case.stderr, "standard error")
-        test.assertEqual(result.returncode, case.status, "exit status")
-        stdout = result.stdout or shown_in_file
-        modes: Dict[str, int] = {}
-        left = snapshot(folder, modes)
-        if case.verify:
-            case.verify(test, stdout, left)
-        else:
-            assert_same_bytes(test, stdout, case.stdout, "standard output")
-            assert_same_files(test, left, expected_files)
-        # A file the run made has the mode any program's new file has: 0666 less the umask.
-        # Windows files have no such mode.
-        expected_mode = 0o666 & ~case.umask
-        wrong = sorted(f"{name}: {mode:o}" for name, mode in modes.items()
-                       if name not in present and isinstance(left[name], bytes)
-                       and mode != expected_mode)
-        test.assertFalse(wrong and not RUN_WITH, f"files made with another mode than {expected_mode:o}: "
-                         + ", ".join(wrong[:5]))
+        compare_outcome(test, case, run_program(test, case, folder), folder, present)
     finally:
         if mounted:
             subprocess.run(["umount", folder], check=False)
@@ -1342,6 +1407,7 @@ class Dialogue(unittest.TestCase):
 
 def add_cases(as_root: bool) -> None:
     for case in CASES:
+        check_hosts(case)
         if needs_root(case) != as_root:
             continue
         name = "test_" + "".join(c if c.isalnum() else "_" for c in case.name)
@@ -1371,7 +1437,7 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     if sys.argv[1] in ("--run-with", "--web-runner"):
-        HOST = "windows" if sys.argv[1] == "--run-with" else "web"
+        HOST = WINDOWS if sys.argv[1] == "--run-with" else WEB
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
     BINARY = os.path.abspath(sys.argv.pop(1))
