@@ -72,6 +72,7 @@ TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
     InputBuffer& typed = on.console.typed;
     EXPECT_EQ(std::string_view(typed.bytes.data() + typed.next, typed.end - typed.next), c.rest)
         << c.typed;
+    FlushConsole(on.console);
     EXPECT_EQ(fake.standard_output, "") << "a terminal echoes by itself";
   }
 }
