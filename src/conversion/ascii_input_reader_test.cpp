@@ -99,6 +99,41 @@ TEST(ReadEntryLine, TurnsAUtf8ListIntoCodePage437WhereverTheBlocksEnd) {
   }
 }
 
+TEST(ReadEntryLine, StopsAtTheFirstUtf8LineItCannotTurnIntoCodePage437) {
+  std::string bars;  // 46 characters of three bytes each
+  for (int i = 0; i < 46; ++i) bars += "\xE2\x94\x82";
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const std::string lacking =
+      "\r\nProblem 1105: List line 1 holds a character code page 437 lacks.";
+  struct Case {
+    const char* what;
+    std::string list;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a character of four bytes as the 47th, after 46 of three", bars + emoji + "\r\n", lacking},
+      {"the same as the 48th, which no column takes, then a lone lead byte",
+       bars + "a" + emoji + "\r\n\xC3", "\r\nProblem 1104: List line 2 is not UTF-8."},
+      {"a lone lead byte after a line whose bytes would complete it",
+       "\xC3\xA9" + std::string(46, 'a') + "\r\n\xC3\r\n",
+       "\r\nProblem 1104: List line 2 is not UTF-8."},
+      {"a character cut short by the CR", "ab\xE2\x94\r\n",
+       "\r\nProblem 1104: List line 1 is not UTF-8."},
+  };
+  for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
+    for (const Case& c : cases) {
+      FakePlatform fake;
+      fake.standard_input = c.list;
+      fake.read_limit = read_limit;
+      FakeOutcome outcome = RunToExit(
+          fake, [](FakePlatform& platform) { (void)ReadAllLines(platform, ListEncoding::Utf8); });
+      EXPECT_TRUE(outcome.exited) << c.what << ", " << read_limit;
+      EXPECT_EQ(outcome.status, 1) << c.what << ", " << read_limit;
+      EXPECT_EQ(outcome.standard_output, c.report) << c.what << ", " << read_limit;
+    }
+  }
+}
+
 TEST(ReadEntryLine, NotesHowTheListLooksOnEitherWayThroughTheBlock) {
   // A line whose CR and the byte after it stand in the block is cut at once; any other
   // goes across blocks. Reading 1 or 3 bytes at a time sends every line the second way,
