@@ -366,6 +366,8 @@ class GroupView(unittest.TestCase):
                  ('say "hi".GRP', b'say "hi".GRP', b'say \\"hi\\".GRP', False),
                  ("del\x7f.GRP", b"del\\x7F.GRP", b"del\\u007F.GRP", True),
                  ("c1\x9b31m.GRP", b"c1\\xC2\\x9B31m.GRP", b"c1\\u009B31m.GRP", True),
+                 # The first character past the C1 controls is a character like any other.
+                 ("no\u00a0break.GRP", b"no\xc2\xa0break.GRP", b"no\xc2\xa0break.GRP", True),
                  ("sub\\AB0.GRP", b"sub\\\\AB0.GRP", b"sub\\\\AB0.GRP", True)]
         if not RUN_WITH:
             # Code page 437, as the converter names a file: É and ESC.
