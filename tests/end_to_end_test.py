@@ -959,6 +959,16 @@ CASES = [
          stdout=dialogue(b"list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
          status=0,
          added=numbered_groups(1)[1]),
+    # A umask that clears only the others' write bit: a file made 0644 would keep the
+    # group from writing it.
+    Case("a group file's mode keeps the group's write bit when the umask does",
+         hosts={POSIX, WEB},
+         before={"list.txt": numbered_list(1)},
+         umask=0o002,
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1)[1]),
     Case("UTF-8 columns in some lines only: no hint",
          before={"list.txt": MIXED_LIST},
          stdin=b"list.txt\nab\n",

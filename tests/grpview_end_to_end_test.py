@@ -10,6 +10,7 @@ WebAssembly through RUNNER (web/node_runner.mjs).
 import json
 import os
 import random
+import resource
 import shutil
 import subprocess
 import sys
@@ -203,6 +204,25 @@ class GroupView(unittest.TestCase):
             b"grpview: " + name.encode() + b": " + fault + b"\n"
             for name, (_, fault) in cases.items()))
 
+    def test_folders_refused_leave_no_file_open(self) -> None:
+        """Each folder named is refused and let go: more of them than the process may hold
+        open at once, then a group file, which is still opened and shown."""
+        if HOST != "posix":
+            self.skipTest("a limit of open files is the POSIX host's")
+        limit = 16
+        os.mkdir(os.path.join(self.folder, "sub"))
+        self.put("AB0.GRP", THREE)
+        alone = self.run_in_folder("AB0.GRP")
+        self.assertEqual((alone.returncode, alone.stderr), (0, b""))
+
+        def few_files() -> None:
+            hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+            resource.setrlimit(resource.RLIMIT_NOFILE, (limit, hard))
+        result = subprocess.run([GRPVIEW, *["sub"] * (2 * limit), "AB0.GRP"], cwd=self.folder,
+                                capture_output=True, preexec_fn=few_files, timeout=60)
+        self.assertEqual(result.stderr, b"grpview: sub: Is a directory\n" * (2 * limit))
+        self.assertEqual((result.returncode, result.stdout), (1, b"\n" + alone.stdout))
+
     def test_arguments(self) -> None:
         self.put("AB0.GRP", THREE)
         for arguments, status, stderr in [
@@ -366,6 +386,8 @@ class GroupView(unittest.TestCase):
                  ('say "hi".GRP', b'say "hi".GRP', b'say \\"hi\\".GRP', False),
                  ("del\x7f.GRP", b"del\\x7F.GRP", b"del\\u007F.GRP", True),
                  ("c1\x9b31m.GRP", b"c1\\xC2\\x9B31m.GRP", b"c1\\u009B31m.GRP", True),
+                 # The first character past the C1 controls is a character like any other.
+                 ("no\u00a0break.GRP", b"no\xc2\xa0break.GRP", b"no\xc2\xa0break.GRP", True),
                  ("sub\\AB0.GRP", b"sub\\\\AB0.GRP", b"sub\\\\AB0.GRP", True)]
         if not RUN_WITH:
             # Code page 437, as the converter names a file: É and ESC.

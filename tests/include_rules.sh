@@ -2,9 +2,10 @@
 # Dependencies between the source folders point one way, down: text needs nothing but the
 # standard library; platform needs text alone, for the code page 437 table through which
 # the Windows platform names files and speaks to the console; the console needs platform
-# and text; the group file writer needs text and platform; conversion and grpview sit on
-# top. Prints the include
-# graph between folders and fails on any include against it.
+# and text; the group file writer and the list line's layout need text and platform;
+# conversion and grpview sit on top, side by side: what both need of a list line is below
+# them, so neither includes the other. Prints the include graph between folders and fails
+# on any include against it.
 set -euo pipefail
 cd "$1/src"
 
@@ -14,6 +15,8 @@ allowed() {
     platform) echo "platform text" ;;
     console) echo "console platform text" ;;
     groupfile) echo "groupfile platform text" ;;
+    conversion) echo "conversion console groupfile platform text" ;;
+    grpview) echo "grpview console groupfile platform text" ;;
     *) echo "*" ;;
   esac
 }

@@ -322,6 +322,31 @@ class TypedList(Pane):
                 self.assertIn(f"killed by signal {int(ended_by)}", " ".join(lines))
                 self.assert_settings_come_back()
 
+    def test_a_hang_up_ignored_as_nohup_leaves_it(self) -> None:
+        """A program started to ignore a hang-up, as nohup starts it, keeps ignoring it while
+        the list is typed: the hang-up while it waits for the second line changes nothing,
+        and the list goes on to its end."""
+        self.start(None, setup="trap '' HUP")
+        self.type_list(self.LINES[:1])
+        self.wait_for("Reading for AB0")
+        os.kill(int(self.folder_file("program.pid")), signal.SIGHUP)
+        for line in self.LINES[1:]:
+            time.sleep(0.2)
+            self.type_line(line)
+        self.press("C-z")
+        self.press("Enter")
+        # The pane says how the program ended once the settings after it are kept.
+        deadline = time.monotonic() + self.patience
+        while time.monotonic() < deadline:
+            ended = [line for line in self.screen()
+                     if line.startswith(("exit status", "killed by signal"))]
+            if ended:
+                break
+            time.sleep(0.05)
+        self.assertEqual(ended, ["exit status 0"])
+        self.assertEqual(self.folder_file("AB0.GRP"), self.group_file_from_a_file())
+        self.assert_settings_come_back()
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:

@@ -8,20 +8,11 @@
 #include "console/console.h"
 #include "conversion/run_answers.h"
 #include "groupfile/group_format.h"
+#include "groupfile/list_format.h"
 #include "platform/input_buffer.h"
 #include "text/utf8.h"
 
 namespace asc2grp {
-
-// The ASCII input file, the list, is DOS text read front to back: a line ends at a CR, and
-// an LF right after the CR belongs to that line end; any other LF is an ordinary
-// character. A Ctrl-Z ends the list wherever it stands, and so does the end of the file.
-constexpr char CarriageReturn = '\r';
-constexpr char LineFeed = '\n';
-constexpr char CtrlZ = '\x1a';
-
-// The characters of a line that reach the columns: positions 1 to 47.
-constexpr std::size_t ListColumnsWidth = Column1Width + Column3Width;
 
 // What a list looked like, for the hints after a run.
 struct ListLook {
@@ -56,17 +47,6 @@ struct AsciiInputReader {
 // byte order mark here, so that a list of nothing else is empty.
 [[nodiscard]] AsciiInputReader StartAsciiInputReader(
     Console& console, InputBuffer& input, ListEncoding encoding = ListEncoding::CodePage437);
-
-// The columns that the characters of a line make, as the group file gets them: positions
-// 1 to 20 go to Column1, 21 to 47 to Column3, the rest is dropped; nothing is trimmed.
-// `line` is the line as far as its CR, and holds no Ctrl-Z: either would have ended it.
-// Column2 and Column4 are left as they are. The one cut of a line, so that grpview's
-// list gives back what the converter makes of it.
-inline void CutEntryLine(std::string_view line, GroupEntry& entry) {
-  entry.Column1.Assign(line);
-  line.remove_prefix(entry.Column1.Length());
-  entry.Column3.Assign(line);
-}
 
 // ReadEntryLine's way for a list in UTF-8: the first 47 characters of the line turned into
 // code page 437 before the columns are cut. A line whose first 47 characters are not

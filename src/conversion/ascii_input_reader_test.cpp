@@ -14,9 +14,11 @@ namespace {
 
 using namespace std::string_literals;
 
-// Reads the whole list the way the group loop does, one "Column1|Column3" a line.
+// Reads the whole list the way the group loop does, one "Column1|Column3" a line; `look`
+// gets what the reader noted of the list.
 std::vector<std::string> ReadAllLines(FakePlatform& fake,
-                                      ListEncoding encoding = ListEncoding::CodePage437) {
+                                      ListEncoding encoding = ListEncoding::CodePage437,
+                                      ListLook* look = nullptr) {
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   AsciiInputReader list = StartAsciiInputReader(console, typed, encoding);
@@ -29,6 +31,7 @@ std::vector<std::string> ReadAllLines(FakePlatform& fake,
     EXPECT_TRUE(entry.Column2.Empty() && entry.Column4.Empty());
     lines.push_back(std::string(entry.Column1.View()) + "|" + std::string(entry.Column3.View()));
   }
+  if (look != nullptr) *look = list.look;
   return lines;
 }
 
@@ -93,6 +96,83 @@ TEST(ReadEntryLine, TurnsAUtf8ListIntoCodePage437WhereverTheBlocksEnd) {
     fake.read_limit = read_limit;
     EXPECT_EQ(ReadAllLines(fake, ListEncoding::Utf8), expected)
         << "read " << read_limit << " at a time";
+  }
+}
+
+TEST(ReadEntryLine, StopsAtTheFirstUtf8LineItCannotTurnIntoCodePage437) {
+  std::string bars;  // 46 characters of three bytes each
+  for (int i = 0; i < 46; ++i) bars += "\xE2\x94\x82";
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const std::string lacking =
+      "\r\nProblem 1105: List line 1 holds a character code page 437 lacks.";
+  struct Case {
+    const char* what;
+    std::string list;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a character of four bytes as the 47th, after 46 of three", bars + emoji + "\r\n", lacking},
+      {"the same as the 48th, which no column takes, then a lone lead byte",
+       bars + "a" + emoji + "\r\n\xC3", "\r\nProblem 1104: List line 2 is not UTF-8."},
+      {"a lone lead byte after a line whose bytes would complete it",
+       "\xC3\xA9" + std::string(46, 'a') + "\r\n\xC3\r\n",
+       "\r\nProblem 1104: List line 2 is not UTF-8."},
+      {"a character cut short by the CR", "ab\xE2\x94\r\n",
+       "\r\nProblem 1104: List line 1 is not UTF-8."},
+  };
+  for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
+    for (const Case& c : cases) {
+      FakePlatform fake;
+      fake.standard_input = c.list;
+      fake.read_limit = read_limit;
+      FakeOutcome outcome = RunToExit(
+          fake, [](FakePlatform& platform) { (void)ReadAllLines(platform, ListEncoding::Utf8); });
+      EXPECT_TRUE(outcome.exited) << c.what << ", " << read_limit;
+      EXPECT_EQ(outcome.status, 1) << c.what << ", " << read_limit;
+      EXPECT_EQ(outcome.standard_output, c.report) << c.what << ", " << read_limit;
+    }
+  }
+}
+
+TEST(ReadEntryLine, NotesHowTheListLooksOnEitherWayThroughTheBlock) {
+  // A line whose CR and the byte after it stand in the block is cut at once; any other
+  // goes across blocks. Reading 1 or 3 bytes at a time sends every line the second way,
+  // a whole block the first: each must note the same.
+  const std::string twenty = "Anders, Birgit      ";
+  struct Case {
+    const char* what;
+    std::string list;
+    bool met_carriage_return, met_line_feed, columns_not_ascii, columns_utf8;
+  };
+  const Case cases[] = {
+      {"nothing", "", false, false, false, true},
+      {"DOS lines", "Anders\r\nBirgit\r\n", true, false, false, true},
+      {"LF line ends alone", "line one\nline two\n", false, true, false, true},
+      {"an LF after the first CR", "a\r\nb\nc\r\n", true, false, false, true},
+      {"UTF-8 in column 1", "M\xC3\xBCller\r\n", true, false, true, true},
+      {"UTF-8 in column 3 alone", twenty + "Gr\xC3\xBCner Weg 4\r\n", true, false, true, true},
+      {"code page 437 in column 3", twenty + "Gr\x81ner Weg 4\r\n", true, false, true, false},
+      {"UTF-8, then code page 437", "M\xC3\xBCller\r\n" + twenty + "Gr\x81ner Weg\r\n", true, false,
+       true, false},
+      {"a character cut by the columns' edge", std::string(19, 'a') + "\xC3\xA9\r\n", true, false,
+       true, false},
+      {"UTF-8 past the columns", std::string(47, 'a') + "\xC3\xA9\r\n", true, false, false, true},
+      {"UTF-8 behind a Ctrl-Z", "abc\x1a\xC3\xA9\r\n", false, false, false, true},
+      {"UTF-8 in one line of LF line ends", "M\xC3\xBCller\nGr\xC3\xBCner Weg\n", false, true, true,
+       true},
+  };
+  for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
+    for (const Case& c : cases) {
+      FakePlatform fake;
+      fake.standard_input = c.list;
+      fake.read_limit = read_limit;
+      ListLook look;
+      (void)ReadAllLines(fake, ListEncoding::CodePage437, &look);
+      EXPECT_EQ(look.met_carriage_return, c.met_carriage_return) << c.what << ", " << read_limit;
+      EXPECT_EQ(look.met_line_feed, c.met_line_feed) << c.what << ", " << read_limit;
+      EXPECT_EQ(look.columns_not_ascii, c.columns_not_ascii) << c.what << ", " << read_limit;
+      EXPECT_EQ(look.columns_utf8, c.columns_utf8) << c.what << ", " << read_limit;
+    }
   }
 }
 

@@ -104,6 +104,11 @@ TEST(OpenAsciiInput, ReadsStandardInputThroughTheAnswersBufferByAnyName) {
   }
 }
 
+// The fake fails the close of the list as asked and maps it as a file read. A real
+// platform tells a read file from a written one by its handle, and no real close of a
+// file opened for reading can be made to fail but on a handle that is none (6 either
+// way): a real platform that took the list's failed close for a write fault (160) would
+// pass every test. Accepted as it stands.
 TEST(ConversionRun, AFailedCloseOfTheListIsARuntimeStopWithAReadFault) {
   FakePlatform fake;
   fake.files["list.txt"] = "";

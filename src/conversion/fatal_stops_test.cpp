@@ -70,8 +70,17 @@ TEST(RuntimeStop, ShowsWhatTheConsoleHeldThenTheTerseLineAndExitsWithTheCode) {
     int status;
     std::string_view line;
   };
-  for (Case c : {Case{6, TypedReadSite, 6, "Runtime error 006 at 0004:0002.\r\n"},
+  // Every code the README lists for a runtime stop is its own status.
+  for (Case c : {Case{2, AsciiInputCloseSite, 2, "Runtime error 002 at 0001:0002.\r\n"},
+                 {3, AsciiInputCloseSite, 3, "Runtime error 003 at 0001:0002.\r\n"},
+                 {4, GroupFileCloseSite, 4, "Runtime error 004 at 0001:0003.\r\n"},
+                 {5, TypedReadSite, 5, "Runtime error 005 at 0004:0002.\r\n"},
+                 {6, TypedReadSite, 6, "Runtime error 006 at 0004:0002.\r\n"},
+                 {8, ConsoleWriteSite, 8, "Runtime error 008 at 0004:0001.\r\n"},
                  {101, GroupEntryWriteSite, 101, "Runtime error 101 at 0002:0001.\r\n"},
+                 {150, GroupEntryWriteSite, 150, "Runtime error 150 at 0002:0001.\r\n"},
+                 {152, AsciiInputReadSite, 152, "Runtime error 152 at 0001:0001.\r\n"},
+                 {160, ConsoleWriteSite, 160, "Runtime error 160 at 0004:0001.\r\n"},
                  {161, AsciiInputReadSite, 161, "Runtime error 161 at 0001:0001.\r\n"},
                  {162, StopSite{0x00AB, 0x0C0D}, 162, "Runtime error 162 at 00AB:0C0D.\r\n"},
                  // Codes a host passes on that no runtime stop names: a general failure,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "conversion/ascii_input_reader.h"
 #include "groupfile/group_writer.h"
+#include "groupfile/list_format.h"
 #include "text/code_page_437.h"
 #include "text/number_layout.h"
 #include "text/text_helpers.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "groupfile/group_file_bytes.h"
@@ -103,6 +104,12 @@ TEST(CheckGroupFile, ChecksEveryFixedByteOfEveryEntry) {
       check = Check(bad.substr(0, 2 + 91 + c.offset + 1));
       EXPECT_EQ(check.offset, 2 + 91 + c.offset) << c.offset << ", cut";
       EXPECT_EQ(check.fault.View(), c.fault) << c.offset << ", cut";
+      // A file that ends right before it ends there, whatever its reused buffer still
+      // holds behind it from a longer file.
+      check = CheckGroupFile(std::span<const char>(bad).first(2 + 91 + c.offset));
+      EXPECT_EQ(check.offset, 2 + 91 + c.offset) << c.offset << ", cut before";
+      EXPECT_EQ(check.fault.View(), "the file ends inside an entry the header counts")
+          << c.offset << ", cut before";
     }
   }
 }

@@ -50,6 +50,11 @@ TEST(DecodeUtf8, GivesTheCharacterAndItsLengthOrNone) {
                  {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
                  {"\xEF\xBB\xBF", U'\uFEFF', 3},
                  {"\xC3", 0, 0},
+                 // Cut short inside a longer buffer: the bytes behind the view would
+                 // complete the character, and are not the text's.
+                 {std::string_view("\xC3\xA9").substr(0, 1), 0, 0},
+                 {std::string_view("\xE2\x82\xAC").substr(0, 2), 0, 0},
+                 {std::string_view("\xF0\x9F\x98\x80").substr(0, 3), 0, 0},
                  {"\xC0\xAF", 0, 0},
                  {"\xED\xA0\x80", 0, 0},
                  {"\x82", 0, 0},
