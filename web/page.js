@@ -60,7 +60,9 @@ async function programsModule() {
 // ---- The console: the programs' bytes as code page 437 characters, CR back to the start
 // of the line, LF to the next.
 
-const screen = { lines: [""], column: 0, pending: false, blocks: [] };
+const screen = {
+  lines: [""], column: 0, incoming: [], pending: false, following: false, blocks: [],
+};
 
 // The console's lines go to the screen in blocks of this many; a block the program has
 // left behind is not written again, and one out of sight is not laid out (the style sheet
@@ -70,6 +72,7 @@ const BlockLines = 200;
 function clearConsole() {
   screen.lines = [""];
   screen.column = 0;
+  screen.incoming = [];
   screen.blocks = [];
   $("console").replaceChildren();
   paintConsole();
@@ -80,37 +83,77 @@ function overwrite(line, column, piece) {
   return line.slice(0, column) + piece + line.slice(column + piece.length);
 }
 
+// The programs' frames wait for the next painting, which takes them all at once: taken
+// one by one as they come, they would keep the page busy through a run, and the run's
+// end would wait behind them.
 function writeToConsole(bytes) {
-  const lines = cp437ToText(bytes).split("\n");
-  lines.forEach((text, i) => {
-    if (i > 0) {
-      screen.lines.push("");
-      screen.column = 0;
-    }
-    const pieces = text.split("\r");
-    let line = overwrite(screen.lines[screen.lines.length - 1], screen.column, pieces[0]);
-    let column = screen.column + pieces[0].length;
-    if (pieces.length > 1) {
-      // After each CR the next piece is written from the line's start: what stays of the
-      // line is the last piece, then what a longer one before it left beyond.
-      let shown = pieces[pieces.length - 1];
-      column = shown.length;
-      for (let k = pieces.length - 2; k >= 1; --k) {
-        if (pieces[k].length > shown.length) shown += pieces[k].slice(shown.length);
-      }
-      line = shown + line.slice(shown.length);
-    }
-    screen.lines[screen.lines.length - 1] = line;
-    screen.column = column;
-  });
+  screen.incoming.push(bytes);
   if (!screen.pending) {
     screen.pending = true;
     requestAnimationFrame(paintConsole);
   }
 }
 
+function takeOutput() {
+  if (screen.incoming.length === 0) return;
+  const all = new Uint8Array(screen.incoming.reduce((sum, bytes) => sum + bytes.length, 0));
+  let at = 0;
+  for (const bytes of screen.incoming) {
+    all.set(bytes, at);
+    at += bytes.length;
+  }
+  screen.incoming = [];
+  const text = cp437ToText(all);
+  for (let from = 0; ;) {
+    const lineEnd = text.indexOf("\n", from);
+    writeLinePart(text, from, lineEnd < 0 ? text.length : lineEnd);
+    if (lineEnd < 0) break;
+    screen.lines.push("");
+    screen.column = 0;
+    from = lineEnd + 1;
+  }
+}
+
+// Writes text[from, to), which holds no LF, on the last line from the cursor. Its pieces
+// are found by their CRs' places, not cut out: a run's counters are thousands of them.
+function writeLinePart(text, from, to) {
+  const last = screen.lines.length - 1;
+  const lastReturn = to > from ? text.lastIndexOf("\r", to - 1) : -1;
+  if (lastReturn < from) {
+    screen.lines[last] = overwrite(screen.lines[last], screen.column, text.slice(from, to));
+    screen.column += to - from;
+    return;
+  }
+  const firstReturn = text.indexOf("\r", from);
+  const line = overwrite(screen.lines[last], screen.column, text.slice(from, firstReturn));
+  // After each CR the next piece is written from the line's start: what stays of the line
+  // is the last piece, then what a longer one before it left beyond.
+  let shown = text.slice(lastReturn + 1, to);
+  screen.column = shown.length;
+  for (let end = lastReturn; end > firstReturn;) {
+    const start = text.lastIndexOf("\r", end - 1);
+    if (end - start - 1 > shown.length) shown += text.slice(start + 1 + shown.length, end);
+    end = start;
+  }
+  screen.lines[last] = shown + line.slice(shown.length);
+}
+
+// The console follows its last line. Asked where that is outside a frame, the browser
+// would lay the whole page out there and then, so it is asked in the next frame, which
+// lays it out anyway.
+function followConsole() {
+  if (screen.following) return;
+  screen.following = true;
+  requestAnimationFrame(() => {
+    screen.following = false;
+    const console = $("console");
+    console.scrollTop = console.scrollHeight;
+  });
+}
+
 function paintConsole() {
   screen.pending = false;
+  takeOutput();
   const console = $("console");
   const blocks = Math.max(1, Math.ceil(screen.lines.length / BlockLines));
   // The blocks before the last one whose lines changed since the last painting are as they
@@ -128,7 +171,7 @@ function paintConsole() {
     // A full block is laid out only when in sight; the last one always is.
     screen.blocks[from].classList.toggle("left-behind", from < blocks - 1);
   }
-  console.scrollTop = console.scrollHeight;
+  followConsole();
 }
 
 // ---- The folder.
