@@ -178,8 +178,11 @@ function paintConsole() {
 
 let shownFiles = [];
 
+// One formatter for every size: a number's own toLocaleString makes one anew at each call.
+const SizeFormat = new Intl.NumberFormat("en");
+
 function sizeText(size) {
-  return size.toLocaleString("en") + (size === 1 ? " byte" : " bytes");
+  return SizeFormat.format(size) + (size === 1 ? " byte" : " bytes");
 }
 
 function isGroupFile(name) {
@@ -217,10 +220,16 @@ function folderRow(file) {
 // The rows of the files shown before are kept, and only their size and entry count
 // written anew: a run over a thousand group files makes the same thousand again.
 const folderRows = new Map();  // name (code page 437 byte string) -> row
+let rowsShown = [];
+
+// The folder's rows go in groups of this many, one table body each, and the style sheet
+// lays a group out only while it is in sight: a thousand group files cost no more to show
+// than a screenful.
+const FolderGroupRows = 20;
 
 function showFolder(listing) {
   shownFiles = listing;
-  const body = $("folder").querySelector("tbody");
+  const table = $("folder");
   const names = new Set(listing.map((file) => file.name));
   for (const [name, row] of folderRows) {
     if (!names.has(name)) {
@@ -228,21 +237,31 @@ function showFolder(listing) {
       folderRows.delete(name);
     }
   }
-  let sameOrder = body.rows.length === listing.length;
+  let sameOrder = rowsShown.length === listing.length;
   const rows = listing.map((file, i) => {
     let row = folderRows.get(file.name);
     if (!row) {
       row = folderRow(file);
       folderRows.set(file.name, row);
     }
-    sameOrder &&= body.rows[i] === row;
+    sameOrder &&= rowsShown[i] === row;
     const size = sizeText(file.size);
     const entries = file.entries === null ? "" : String(file.entries);
     if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
     if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
     return row;
   });
-  if (!sameOrder) body.replaceChildren(...rows);
+  if (!sameOrder) {
+    const groups = [];
+    for (let i = 0; i < rows.length; i += FolderGroupRows) {
+      const group = document.createElement("tbody");
+      group.append(...rows.slice(i, i + FolderGroupRows));
+      groups.push(group);
+    }
+    for (const group of [...table.tBodies]) group.remove();
+    table.append(...groups);
+    rowsShown = rows;
+  }
   const groups = listing.filter((file) => isGroupFile(cp437ToText(file.name)));
   $("download-zip").disabled = groups.length === 0;
   byId("folder-empty").hidden = listing.length > 0;

@@ -155,6 +155,17 @@ export async function addFiles(page, ...files) {
   await input.uploadFile(...files);
 }
 
+// Clicks what `selector` names as a person would: once it is in sight and drawn. The
+// folder lays out only the rows in sight, so a row scrolled to is laid out in the
+// browser's next frame, and a click before that would land where the row was last drawn.
+export async function clickInSight(page, selector) {
+  await page.$eval(selector, (element) => new Promise((resolve) => {
+    element.scrollIntoView({ block: "center" });
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }));
+  await page.click(selector);
+}
+
 export async function waitForRow(page, shownName) {
   await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`, { timeout: 20000 });
 }

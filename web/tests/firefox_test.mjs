@@ -8,7 +8,8 @@ import path from "node:path";
 import { after, before, it } from "node:test";
 
 import {
-  addFiles, launchFirefox, nativeRun, openPage, pageAlone, runInPage, saveScreenshot, screenOf,
+  addFiles, clickInSight, launchFirefox, nativeRun, openPage, pageAlone, runInPage, saveScreenshot,
+  screenOf,
   servePage, sourceRoot, testId, waitForRow,
 } from "./browsers.mjs";
 
@@ -36,7 +37,7 @@ for (const origin of ["file", "http"]) it(`converts the sample list in Firefox a
   assert.equal(shown.status, native.status);
   assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
   await waitForRow(page, "AB0.GRP");
-  await page.click(`tr[data-file="AB0.GRP"] button[aria-label^="Open"]`);
+  await clickInSight(page, `tr[data-file="AB0.GRP"] button[aria-label^="Open"]`);
   await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
   await saveScreenshot(page, `firefox-${origin}.png`);
   assert.deepEqual(watch.requests, [], "requests beyond the page");

@@ -10,8 +10,8 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import {
-  addFiles, consoleWhenDone, downloaded, downloadsTo, launchChromium, nativeAsc2grp, nativeRun,
-  openPage,
+  addFiles, clickInSight, consoleWhenDone, downloaded, downloadsTo, launchChromium, nativeAsc2grp,
+  nativeRun, openPage,
   pageAlone, runInPage, saveScreenshot, screenOf, servePage, sourceRoot, temporaryFolder,
   testId, unzip, waitForRow,
 } from "./browsers.mjs";
@@ -119,6 +119,9 @@ describe("the page in Chromium", () => {
       const native = nativeRun({ "big.txt": list }, answers("big.txt", "ab"));
       assert.equal(shown.status, 0);
       assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+      // Every file has its row, in order, with its size and count, in sight or not.
+      const groupRows = Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
+      assert.deepEqual(await filesShown(page), [...groupRows, ["big.txt", "6,039,000 bytes", ""]]);
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
@@ -186,11 +189,11 @@ describe("the page in Chromium", () => {
     await waitForRow(page, "BAD.GRP");
     // A name that starts like an option, as the identifier --ab makes --AB0.GRP.
     await waitForRow(page, "--AB0.GRP");
-    await page.click(`tr[data-file="--AB0.GRP"] button[aria-label^="Open"]`);
+    await clickInSight(page, `tr[data-file="--AB0.GRP"] button[aria-label^="Open"]`);
     await page.waitForFunction(() =>
       document.querySelector("#viewer-title")?.textContent === "--AB0.GRP");
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent), "Valid: 12 entries.");
-    await page.click(`tr[data-file="GOOD.GRP"] button[aria-label^="Open"]`);
+    await clickInSight(page, `tr[data-file="GOOD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent), "Valid: 12 entries.");
     const rows = await page.$$eval(`${testId("viewer")} tbody tr`, (all) =>
@@ -208,7 +211,7 @@ describe("the page in Chromium", () => {
       ["--list", "--utf8", "GOOD.GRP"], { cwd: folder });
     assert.equal(native.status, 0);
     assert.ok(list.equals(native.stdout), "the list saved is grpview's");
-    await page.click(`tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
+    await clickInSight(page, `tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="invalid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent),
       "Invalid at byte 100: the file ends inside an entry the header counts.");
