@@ -72,23 +72,19 @@ function coarseClock() {
   };
 }
 
-function run(message) {
-  let input = message.input;
+// Runs `program` with `args` to its end in the folder `where`, with `input` (bytes) as its
+// standard input and `write(stream, bytes)` taking its console's frames; returns its exit
+// status.
+function run(where, program, args, input, write) {
   let read = 0;
-  // The console's frames go out as they come; the bytes are copied, for the memory they
-  // sit in is the program's.
-  const status = runProgram(programs, message.program, message.args, folder, {
+  return runProgram(programs, program, args, where, {
     readInput(into) {
       const count = Math.min(into.length, input.length - read);
       into.set(input.subarray(read, read + count));
       read += count;
       return count;
     },
-    write(stream, bytes) {
-      self.postMessage({ type: "output", id: message.id, stream: stream === StandardError ?
-        "stderr" : "stdout", bytes: bytes.slice() });
-      return bytes.length;
-    },
+    write,
     // The console is a screen that shows both streams, so it moves in frames and a stop's
     // line starts below the counter it is about; the answers are handed, not typed there,
     // so the program shows them as a piped run does.
@@ -96,7 +92,24 @@ function run(message) {
     inputMayWait: false,
     now: coarseClock(),
   });
-  return status;
+}
+
+// The browser compiles the programs at first for a quick start, and again for speed each
+// function that has run a while; a function already running keeps its first code to its
+// end, and a conversion is one call that lasts the whole run. So once it has the programs
+// the worker converts a small list of its own, in a folder of its own that it then drops,
+// and the person's first run has the fast code from its start. A run asked for meanwhile
+// waits for it: about 20 ms.
+const WarmUpLines = 5000;
+
+function warmUp() {
+  const lines = [];
+  for (let i = 0; i < WarmUpLines; ++i) {
+    lines.push(`Name ${i}`.padEnd(20), `Street ${i}`.padEnd(27), "tail of line\r\n");
+  }
+  const scratch = new Folder();
+  scratch.entries.set("LIST.TXT", FolderFile.ofBytes(textToCp437(lines.join(""))));
+  run(scratch, "asc2grp", [], textToCp437("LIST.TXT\nWARM\n"), (stream, bytes) => bytes.length);
 }
 
 self.onmessage = (event) => {
@@ -105,6 +118,7 @@ self.onmessage = (event) => {
   switch (message.type) {
     case "start":
       programs = new WebAssembly.Module(message.wasm);
+      setTimeout(warmUp, 0);
       break;
     case "add":
       for (const file of message.files) {
@@ -115,7 +129,14 @@ self.onmessage = (event) => {
       // A program that traps (a fault the browser catches, memory it cannot have) ends
       // with no exit status: the page is told what the browser said.
       try {
-        answer.status = run(message);
+        // The console's frames go out as they come; the bytes are copied, for the memory
+        // they sit in is the program's.
+        answer.status = run(folder, message.program, message.args, message.input,
+          (stream, bytes) => {
+            self.postMessage({ type: "output", id: message.id, stream: stream === StandardError ?
+              "stderr" : "stdout", bytes: bytes.slice() });
+            return bytes.length;
+          });
       } catch (error) {
         answer.failure = String(error);
       }
