@@ -17,20 +17,35 @@ const folder = new Folder();
 let programs = null;
 
 // A file the person chose, read in slices when the program reads it: a list of any size
-// streams, and memory stays flat. Each slice read from the file is 4 MiB, from which the
+// streams, and memory stays flat. Each slice read from the file is 8 MiB, from which the
 // program's smaller reads are served: each read of the file costs milliseconds however
 // little it reads, a copy from the slice next to nothing.
-const SliceSize = 4 << 20;
+const SliceSize = 8 << 20;
+
+// A slice goes as soon as the next one is read, and at the end of the run that read it:
+// each run reads the file as it is then. Left to the browser, a slice would stay until
+// the worker's memory is next collected, and a run, one long call, leaves the browser no
+// time for that: a long list's slices would pile up by the hundred. Handed over in a
+// message that nobody can receive, its memory goes at once (a buffer's own way to let go
+// of its memory, transfer(0), leaves Chromium holding it until that collection).
+const nowhere = new MessageChannel();
+nowhere.port2.close();
+
+const noSlice = () => ({ start: 0, bytes: new Uint8Array(0) });
 
 function chosenFile(file) {
   const reader = new FileReaderSync();
-  let slice = { start: 0, bytes: new Uint8Array(0) };
+  let slice = noSlice();
   return new FolderFile({
     size: file.size,
     readSlice(position, length) {
       const inSlice = position >= slice.start &&
         position + length <= slice.start + slice.bytes.length;
       if (!inSlice) {
+        nowhere.port1.postMessage(null, [slice.bytes.buffer]);
+        // A read the browser refuses (the file changed or went since it was chosen)
+        // leaves no slice behind.
+        slice = noSlice();
         const end = Math.min(file.size, position + Math.max(length, SliceSize));
         slice = { start: position,
           bytes: new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end))) };
@@ -38,19 +53,31 @@ function chosenFile(file) {
       const from = position - slice.start;
       return slice.bytes.subarray(from, from + length);
     },
+    release() {
+      nowhere.port1.postMessage(null, [slice.bytes.buffer]);
+      slice = noSlice();
+    },
   });
 }
 
 // What the page shows of each file of the folder: its name (code page 437 bytes as a byte
-// string), its size, and for a group file the entry count its header gives.
+// string), its size, and for a group file the entry count its header gives. A chosen
+// file's header is read once, so a folder of many group files dropped into it costs no
+// reading of them at each listing.
+const chosenCounts = new WeakMap();  // a chosen file's source -> its header's count
+
 function listing() {
   const rows = [];
   for (const [name, entry] of folder.entries) {
     if (entry instanceof Folder) continue;
     const row = { name, size: entry.size, entries: null };
     if (/\.GRP$/i.test(name) && entry.size >= 2) {
-      const header = entry.readAt(0, 2);
-      row.entries = header[0] | (header[1] << 8);
+      row.entries = entry.source ? chosenCounts.get(entry.source) : undefined;
+      if (row.entries === undefined) {
+        const header = entry.readAt(0, 2);
+        row.entries = header[0] | (header[1] << 8);
+        if (entry.source) chosenCounts.set(entry.source, row.entries);
+      }
     }
     rows.push(row);
   }
@@ -140,11 +167,21 @@ self.onmessage = (event) => {
       } catch (error) {
         answer.failure = String(error);
       }
+      for (const entry of folder.entries.values()) entry.source?.release();
       break;
     case "read":
+      // A chosen file is read as it is now; one the browser refuses to read (it changed
+      // or went since it was chosen) has no bytes.
       answer.files = message.names.map((name) => {
         const entry = folder.entries.get(name);
-        return { name, bytes: entry instanceof FolderFile ? entry.bytes().slice() : null };
+        if (!(entry instanceof FolderFile)) return { name, bytes: null };
+        try {
+          return { name, bytes: entry.bytes().slice() };
+        } catch (error) {
+          return { name, bytes: null };
+        } finally {
+          entry.source?.release();
+        }
       });
       break;
   }

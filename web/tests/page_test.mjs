@@ -168,6 +168,26 @@ describe("the page in Chromium", () => {
     await page.close();
   });
 
+  it("reads the list anew at each run: one changed since it was added stops with 161",
+    async () => {
+      const file = writeList("list.txt", fs.readFileSync(phoneList));
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, file);
+      await waitForRow(page, "list.txt");
+      assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+      // The browser holds the file as it was chosen, and refuses to read it once changed:
+      // a second run must not convert what the first one read.
+      fs.writeFileSync(file, numberedList(3));
+      const later = new Date(Date.now() + 60000);
+      fs.utimesSync(file, later, later);
+      const shown = await runInPage(page, { id: "ab" });
+      assert.equal(shown.status, 161);
+      assert.equal(shown.text, "ASCII input file name: list.txt\nGroup ID [up to 5 letters]: ab\n" +
+        "Runtime error 161 at 0001:0001.\n");
+      assertClean(watch);
+      await page.close();
+    });
+
   it("shows a dropped valid and a dropped broken group file in the viewer", async () => {
     // The sample list with a letter of code page 437's upper half: Ä (0x8E).
     const accented = Buffer.from(fs.readFileSync(phoneList, "latin1").replace("Anders", "\x8enders"),
