@@ -732,6 +732,28 @@ CASES = [
          stdin=b"list.txt\nlpt\n",
          stdout=dialogue(b"list.txt", b"lpt") + b"\r\nProblem 1102: Group ID names a device.",
          status=1),
+    # Windows reads a name whose part before its first dot, blanks at its end dropped, is a
+    # device's as that device, whatever follows: nul. would make NUL.0.GRP, the null device,
+    # and con.x CON.X0.GRP, the console. COM and AUX are not run: under wine they reach a
+    # serial line.
+    *(Case(f"the Group ID {group_id!r} names a device on Windows",
+           windows_only=True,
+           before={"list.txt": numbered_list(1)},
+           stdin=b"list.txt\n" + group_id + b"\n",
+           stdout=dialogue(b"list.txt", group_id) + b"\r\nProblem 1102: Group ID names a device.",
+           status=1)
+      for group_id in (b"nul.", b"NUL.", b"Nul.x", b"nul .", b"con.", b"cOn.x", b"PRN.", b"prn.",
+                       b"lpt1.", b"LpT9.")),
+    # And where the part before the first dot is no device's name, the names are files.
+    *(Case(f"the Group ID {group_id!r} makes files on Windows",
+           windows_only=True,
+           before={"list.txt": numbered_list(1)},
+           stdin=b"list.txt\n" + group_id + b"\n",
+           stdout=dialogue(b"list.txt", group_id) + numbered_groups(1, group_id.upper())[0]
+           + SUCCESS,
+           status=0,
+           added=numbered_groups(1, group_id.upper())[1])
+      for group_id in (b"nul", b"Prn", b"null.", b"lpt.")),
     Case("a Group ID that Windows refuses in a file name",
          windows_only=True,
          before={"list.txt": numbered_list(1)},

@@ -53,9 +53,9 @@ struct FileNameRules {
   // The characters that, in a name, lead out of the current folder, onto another drive or
   // stream, or cut the name short.
   std::string_view path_characters;
-  // True when the files named `stem`, a digit and ".GRP" would be devices of the host
-  // rather than files. `stem` is upper-cased, as group file names are.
-  bool (*names_a_device)(std::string_view stem);
+  // True when the files named `identifier`, a group's number and ".GRP" would be devices
+  // of the host rather than files. `identifier` is upper-cased, as group file names are.
+  bool (*names_a_device)(std::string_view identifier);
 };
 
 struct IoResult {
