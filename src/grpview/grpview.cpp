@@ -150,27 +150,6 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   return request;
 }
 
-// A line on standard error, gathered so that it goes out in one write; a line too long
-// for the room goes out in pieces.
-struct ErrorLine {
-  Platform& platform;
-  std::size_t length = 0;
-  std::array<char, 1024> bytes{};
-};
-
-void AddToLine(ErrorLine& line, std::string_view text) {
-  while (!text.empty()) {
-    if (line.length == line.bytes.size()) {
-      WriteToStandardError(line.platform, {{line.bytes.data(), line.length}});
-      line.length = 0;
-    }
-    std::size_t taken = std::min(text.size(), line.bytes.size() - line.length);
-    std::copy_n(text.begin(), taken, line.bytes.begin() + static_cast<std::ptrdiff_t>(line.length));
-    line.length += taken;
-    text.remove_prefix(taken);
-  }
-}
-
 // Tells on standard error what `check` found wrong with the file `name`, and at which
 // byte unless the file could not be read: one line, the name shown as the table shows
 // it, so that no line end or terminal control sequence in a name can split the line or
@@ -189,7 +168,7 @@ void TellFault(Platform& platform, std::string_view name, const GroupFileCheck& 
   }
   AddToLine(line, check.fault.View());
   AddToLine(line, "\n");
-  WriteToStandardError(platform, {{line.bytes.data(), line.length}});
+  SendLine(line);
 }
 
 // Checks the file read into `file` and names its fault on standard error.
