@@ -646,7 +646,7 @@ CASES = [
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nab\n",
          stdout=b"",
-         stderr=b"asc2grp: unknown argument '--frobnicate'; see 'asc2grp --help'\n",
+         stderr=b"asc2grp: unknown option '--frobnicate'; see 'asc2grp --help'\n",
          status=2),
     Case("a second argument is refused too",
          arguments=["--version", "extra"],
@@ -654,6 +654,24 @@ CASES = [
          stdout=b"",
          stderr=b"asc2grp: unknown argument 'extra'; see 'asc2grp --help'\n",
          status=2),
+    # A refused argument is named as grpview shows a name: a control byte as \xHH and a
+    # backslash as \\, so that no terminal control sequence reaches the terminal. One that
+    # starts with "-" is an unknown option.
+    *(Case(f"the argument {argument!r} is refused, named as shown",
+           arguments=arguments,
+           stdin=b"",
+           stdout=b"",
+           stderr=b"asc2grp: " + said + b"; see 'asc2grp --help'\n",
+           status=2)
+      for arguments, said in (
+          (["-x"], b"unknown option '-x'"),
+          (["--\x1b[2Jx"], b"unknown option '--\\x1B[2Jx'"),
+          (["two\nlines"], b"unknown argument 'two\\x0Alines'"),
+          (["back\\slash"], b"unknown argument 'back\\\\slash'"),
+          (["-"], b"unknown argument '-'"),
+          (["-h", "extra"], b"unknown argument 'extra'"),
+          (["--utf8", "-h"], b"unexpected argument '-h'"))
+      for argument in [" ".join(arguments)]),
     Case("help that cannot be written",
          arguments=["--help"],
          stdin=b"",
@@ -1166,6 +1184,16 @@ class EndToEnd(unittest.TestCase):
 
 class Dialogue(unittest.TestCase):
     """Runs that no case of the table can describe. None of them needs root."""
+
+    def test_help_is_h_as_well(self) -> None:
+        shown = []
+        for option in ("--help", "-h"):
+            result = subprocess.run([*RUN_WITH, BINARY, option], stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=60)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), option)
+            self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]\n"), option)
+            shown.append(result.stdout)
+        self.assertEqual(shown[0], shown[1], "-h prints what --help prints")
 
     def test_the_version(self) -> None:
         result = subprocess.run([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,
