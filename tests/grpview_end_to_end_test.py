@@ -207,7 +207,17 @@ class GroupView(unittest.TestCase):
         self.put("AB0.GRP", THREE)
         for arguments, status, stderr in [
                 ((), 2, b"grpview: no group file named; see 'grpview --help'\n"),
-                (("--bogus", "AB0.GRP"), 2, b"grpview: unknown option; see 'grpview --help'\n"),
+                (("--bogus", "AB0.GRP"), 2,
+                 b"grpview: unknown option '--bogus'; see 'grpview --help'\n"),
+                (("--jsno", "AB0.GRP"), 2,
+                 b"grpview: unknown option '--jsno'; see 'grpview --help'\n"),
+                # An argument that starts with "-" is an option, however short; -- names
+                # such a file. Its name is shown as a file's is.
+                (("-x.GRP",), 2, b"grpview: unknown option '-x.GRP'; see 'grpview --help'\n"),
+                (("--raw", "-j", "AB0.GRP"), 2,
+                 b"grpview: unknown option '-j'; see 'grpview --help'\n"),
+                (("--\x1b[2J", "AB0.GRP"), 2,
+                 b"grpview: unknown option '--\\x1B[2J'; see 'grpview --help'\n"),
                 (("--raw", "--json", "AB0.GRP"), 2,
                  b"grpview: give one of --raw, --json and --list; see 'grpview --help'\n"),
                 (("--list", "AB0.GRP", "AB0.GRP"), 2,
@@ -218,7 +228,11 @@ class GroupView(unittest.TestCase):
         result = self.run_in_folder("--version")
         version = built_version(GRPVIEW)
         self.assertEqual((result.returncode, result.stdout), (0, b"grpview " + version + b"\n"))
-        self.assertTrue(self.run_in_folder("--help").stdout.startswith(b"Usage: grpview"))
+        help_text = self.run_in_folder("--help")
+        self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
+        self.assertTrue(help_text.stdout.startswith(b"Usage: grpview"))
+        for arguments in (("-h",), ("--raw", "-h", "AB0.GRP")):
+            self.assertEqual(self.run_in_folder(*arguments).stdout, help_text.stdout, arguments)
 
     def test_a_list_rebuilds_the_same_group_files(self) -> None:
         chooser = random.Random(11)

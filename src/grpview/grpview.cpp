@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view HelpText =
     "Usage: grpview [--raw | --json] [--] FILE...\n"
     "       grpview --list [--utf8] [--] FILE\n"
-    "       grpview --help | --version\n"
+    "       grpview -h | --help | --version\n"
     "\n"
     "Shows group files and checks them: the entry count, then each entry's four columns.\n"
     "A FILE of - is standard input; -- ends the options, so a FILE may start with -.\n"
@@ -61,6 +61,17 @@ enum class Form { Table, Raw, Json, List };
 
 [[noreturn]] void RefuseArguments(Platform& platform, std::string_view why) {
   WriteToStandardError(platform, {"grpview: ", why, "; see 'grpview --help'\n"});
+  platform.Exit(2);
+}
+
+// Names the option the viewer does not have, shown as a file name is, so that no terminal
+// control sequence in it reaches the terminal.
+[[noreturn]] void RefuseUnknownOption(Platform& platform, std::string_view option) {
+  ErrorLine line{.platform = platform};
+  AddToLine(line, "grpview: unknown option '");
+  ShowName(option, [&line](std::string_view piece) { AddToLine(line, piece); });
+  AddToLine(line, "'; see 'grpview --help'\n");
+  SendLine(line);
   platform.Exit(2);
 }
 
@@ -112,8 +123,9 @@ struct ViewRequest {
   bool utf8 = false;  // --list writes the list in UTF-8
 };
 
-// Reads the options before the first file name, or up to --, which ends them; --help and
-// --version end the process, and so does a wrong argument.
+// Reads the options before the first file name, or up to --, which ends them; --help (or
+// -h) and --version end the process, and so does a wrong argument, among them any other
+// argument before the files that starts with "-".
 ViewRequest ParseArguments(Platform& platform, std::span<const char* const> arguments) {
   ViewRequest request{.form = Form::Table, .first_file = arguments.size()};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -122,7 +134,7 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
       request.first_file = i + 1;
       break;
     }
-    if (argument == "--help") PrintText(platform, HelpText);
+    if (argument == "--help" || argument == "-h") PrintText(platform, HelpText);
     if (argument == "--version") PrintText(platform, VersionLine("grpview").View());
     if (argument == "--utf8") {
       request.utf8 = true;
@@ -133,7 +145,9 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
                  : argument == "--list" ? Form::List
                                         : Form::Table;
     if (asked == Form::Table) {
-      if (argument.starts_with("--")) RefuseArguments(platform, "unknown option");
+      // An option the viewer lacks, not a file: a file whose name starts with "-" is named
+      // after --. A "-" alone is standard input.
+      if (argument.size() > 1 && argument.starts_with('-')) RefuseUnknownOption(platform, argument);
       request.first_file = i;
       break;
     }
