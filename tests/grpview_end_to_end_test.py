@@ -78,6 +78,33 @@ class GroupView(unittest.TestCase):
         self.assertIn(b" 2  Br\x81ck, J\x94rg          | ", result.stdout)
         self.assertIn(b" 3  Tab\tinside           | ", result.stdout)
 
+    def test_raw_names_a_file_as_the_table_does_and_keeps_the_columns(self) -> None:
+        """The heading's name has its control characters as \\xHH and a backslash as \\\\,
+        as the table shows it; every other byte stays as it is, as the columns' do, which
+        keep their control characters too."""
+        columns = b"\x01\x00" + entry(b"Tab\tinside", b"rev\x1b[7merse")
+        row = (b" 1  Tab\tinside           | " + b" " * 27 + b" | rev\x1b[7merse" + b" " * 16
+               + b" |\n")
+        # The name given, where it is stored, and how --raw shows it.
+        cases = [("del\x7f.GRP", "del\x7f.GRP", b"del\\x7F.GRP"),
+                 ("sub\\AB0.GRP", "sub/AB0.GRP" if HOST == "windows" else "sub\\AB0.GRP",
+                  b"sub\\\\AB0.GRP")]
+        if HOST != "windows":
+            # Windows names hold no control character, and are turned into code page 437.
+            cases += [("\x1b[7mreverse.GRP", "\x1b[7mreverse.GRP", b"\\x1B[7mreverse.GRP"),
+                      ("c1\x9b31m.GRP", "c1\x9b31m.GRP", b"c1\\xC2\\x9B31m.GRP")]
+        if not RUN_WITH:
+            # Code page 437, as the converter names a file: \x90 is É.
+            name = os.fsdecode(b"\x90\x1b.GRP")
+            cases.append((name, name, b"\x90\\x1B.GRP"))
+        os.mkdir(os.path.join(self.folder, "sub"))
+        for name, stored, shown in cases:
+            with self.subTest(name=name):
+                self.put(stored, columns)
+                result = self.run_in_folder("--raw", name)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, shown + b": 1 entry\n" + HEADING + row, b""))
+
     def test_json_names_every_file_and_its_faults(self) -> None:
         self.put("AB0.GRP", THREE)
         self.put("EMPTY.GRP", b"\x00\x00")
