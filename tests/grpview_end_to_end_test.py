@@ -472,6 +472,53 @@ class GroupView(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (2, b"", b"grpview: no group file named; see 'grpview --help'\n"))
 
+    def test_patterns_are_matched_by_the_windows_build_and_by_the_shell_elsewhere(self) -> None:
+        """Windows' shells hand * and ? to a program as typed: grpview.exe matches them in a
+        name's last part itself, in the order the system lists the files (wine's, as
+        NTFS's, by name without regard to case), and names a pattern that matches nothing
+        as a missing file. Run from cmd, as a person does. Elsewhere the shell has matched
+        them: a * that reaches grpview is part of a name."""
+        empty = b"\x00\x00"
+        for name in ("AB0.GRP", "AB1.GRP", "-x.GRP", "list.txt"):
+            self.put(name, empty)
+        if HOST != "windows":
+            result = self.run_in_folder("*.GRP")
+            self.assertEqual((result.returncode, result.stdout, result.stderr),
+                             (1, b"", b"grpview: *.GRP: " + REASONS["missing"] + b"\n"))
+            self.put("*.GRP", empty)
+            result = self.run_in_folder("*.GRP")
+            self.assertEqual((result.returncode, result.stdout, result.stderr),
+                             (0, b"*.GRP: 0 entries\n", b""))
+            return
+        os.mkdir(os.path.join(self.folder, "sub"))
+        self.put("sub/AB5.GRP", empty)
+        program = "Z:" + GRPVIEW.replace("/", "\\")
+        shown = {name: name.encode() + b": 0 entries\n" for name in ("AB0.GRP", "AB1.GRP",
+                                                                    "-x.GRP")}
+        shown["sub"] = b"sub\\\\AB5.GRP: 0 entries\n"
+        for typed, status, stdout, stderr in [
+                ("*.GRP", 0, b"\n".join(shown[n] for n in ("-x.GRP", "AB0.GRP", "AB1.GRP")), b""),
+                ("-- *.grp", 0, b"\n".join(shown[n] for n in ("-x.GRP", "AB0.GRP", "AB1.GRP")),
+                 b""),
+                ("AB?.GRP sub\\*.GRP", 0,
+                 b"\n".join(shown[n] for n in ("AB0.GRP", "AB1.GRP", "sub")), b""),
+                # As after a missing file, a blank line stands before the next table.
+                ("*.XYZ AB0.GRP", 1, b"\n" + shown["AB0.GRP"],
+                 b"grpview: *.XYZ: File not found.\n"),
+                ("nosuch\\*.GRP", 1, b"", b"grpview: nosuch\\\\*.GRP: Path not found.\n"),
+                ("--json *.XYZ", 1,
+                 b'{"files": [\n  {"name": "*.XYZ", "valid": false, "fault": {"offset": null, '
+                 b'"message": "File not found."}}\n]}\n',
+                 b"grpview: *.XYZ: File not found.\n"),
+                ("--list AB?.GRP", 2, b"",
+                 b"grpview: --list takes one file; see 'grpview --help'\n"),
+                ("--list AB1*.GRP", 0, b"\r\n", b"")]:
+            with self.subTest(typed=typed):
+                result = subprocess.run([*RUN_WITH, "cmd", "/c", f"{program} {typed}"],
+                                        cwd=self.folder, capture_output=True, timeout=60)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (status, stdout, stderr))
+
     def test_reads_no_more_than_its_verdict_needs(self) -> None:
         """A file longer than any group file is named at its first byte too many, however
         long it is, and one that never ends is no different."""

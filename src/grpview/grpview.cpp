@@ -21,6 +21,7 @@ constexpr std::string_view HelpText =
     "\n"
     "Shows group files and checks them: the entry count, then each entry's four columns.\n"
     "A FILE of - is standard input; -- ends the options, so a FILE may start with -.\n"
+    "On Windows, grpview matches * and ? in the last part of a FILE itself.\n"
     "  --raw    keep the bytes of the columns as they are (code page 437), instead of\n"
     "           showing them as UTF-8\n"
     "  --json   print one JSON document for all the files\n"
@@ -116,6 +117,10 @@ void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
   if (!standard_input) (void)platform.Close(opened.file);
 }
 
+// What a pattern that matches no file is, as an unreadable file: no such file, as DOS
+// numbers it.
+constexpr ErrorCode NoFileMatched = 2;
+
 // What the command line asks for: the form, and the files from `first_file` on.
 struct ViewRequest {
   Form form = Form::Table;
@@ -161,6 +166,14 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   if (request.form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
   if (request.utf8 && request.form != Form::List)
     RefuseArguments(platform, "--utf8 goes with --list");
+  // A pattern is as many files as it matches.
+  if (request.form == Form::List && arguments.back() != StandardInputName) {
+    std::size_t seen = 0;
+    auto until_a_second = [&seen](std::string_view) { return ++seen < 2; };
+    if (platform.ForEachFileMatching(arguments.back(), until_a_second).count > 1) {
+      RefuseArguments(platform, "--list takes one file");
+    }
+  }
   return request;
 }
 
@@ -243,13 +256,34 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   Console out = StartConsole(platform, typed, StopOnOutputFailure);
   ReadFile file;
   bool all_shown = true;
+  bool first = true;
+  auto view = [&](std::string_view name) {
+    GroupFileCheck check = CheckAndTell(platform, name, file);
+    std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
+    all_shown = ShowFile(out, request, first, shown, file, check) && all_shown;
+    first = false;
+  };
   if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
   for (std::size_t i = request.first_file; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
-    ReadWhole(platform, name, file);
-    GroupFileCheck check = CheckAndTell(platform, name, file);
-    std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
-    all_shown = ShowFile(out, request, i == request.first_file, shown, file, check) && all_shown;
+    // --list shows one file, however many a pattern matched since it was counted.
+    FileMatches matches = name == StandardInputName
+                              ? FileMatches{}
+                              : platform.ForEachFileMatching(name, [&](std::string_view match) {
+                                  ReadWhole(platform, match, file);
+                                  view(match);
+                                  return request.form != Form::List;
+                                });
+    if (!matches.is_pattern) {
+      ReadWhole(platform, name, file);
+      view(name);
+    } else if (matches.count == 0) {
+      // A pattern that matches no file is named as a file that is not there is.
+      file.kept = 0;
+      file.error = NoFileMatched;
+      file.reason = platform.DescribeFailure(matches.host_error);
+      view(name);
+    }
   }
   if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);

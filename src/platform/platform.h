@@ -58,6 +58,14 @@ struct FileNameRules {
   bool (*names_a_device)(std::string_view identifier);
 };
 
+// What a look for the files that a pattern names found.
+struct FileMatches {
+  // The name was a pattern that the program is to match itself, and the host looked.
+  bool is_pattern = false;
+  std::size_t count = 0;     // names handed on
+  HostError host_error = 0;  // why none was, when count is 0
+};
+
 struct IoResult {
   std::size_t count = 0;  // bytes read, or bytes stored before a failure
   ErrorCode error = 0;
@@ -115,6 +123,19 @@ class Platform {
   // True when a write failed because the reader of its pipe has gone, which a tool whose
   // output is cut short on purpose (| head) ends on without a word.
   [[nodiscard]] virtual bool IsBrokenPipe(HostError host_error) const = 0;
+  // Where the host's shells hand * and ? in a program's file arguments to it as typed, so
+  // that the program matches them itself (Windows), hands `each` the name of every file
+  // that `pattern`'s last part matches, after the pattern's folder part, in the order
+  // the host lists them, until `each` returns false. A name without * or ?, or any name
+  // where a shell has matched the patterns already (POSIX), is no pattern: nothing is
+  // looked at.
+  template <typename Each>
+  FileMatches ForEachFileMatching(std::string_view pattern, Each each) {
+    return MatchFiles(
+        pattern,
+        [](void* context, std::string_view name) { return (*static_cast<Each*>(context))(name); },
+        &each);
+  }
   // Ends the process at once with `status`; nothing is flushed or closed on the way.
   [[noreturn]] void Exit(int status) {
     EndProcess(status);
@@ -123,6 +144,12 @@ class Platform {
 
  protected:
   virtual void EndProcess(int status) = 0;
+  // ForEachFileMatching's look, calling `each` with `context`. Only a host that leaves
+  // patterns to the program has one.
+  virtual FileMatches MatchFiles(std::string_view, bool (*)(void* context, std::string_view name),
+                                 void*) {
+    return {};
+  }
 };
 
 }  // namespace asc2grp
