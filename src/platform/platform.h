@@ -97,8 +97,9 @@ class Platform {
   // to type a list as the DOS console does: Enter ends a line with CR, Ctrl-Z is typed as
   // itself, the list's end mark, not a request to suspend, and Ctrl-D at the start of a
   // line ends the input; the terminal still echoes and edits the line. Its own settings come back
-  // before the process ends, however it ends. Where standard input is no terminal, or
-  // one that types a list so already, nothing changes.
+  // before the process ends, however it ends, and while it is stopped; they are set for the
+  // list again when it goes on. Where standard input is no terminal, or one that types a
+  // list so already, nothing changes.
   virtual void StartTypedList() = 0;
   // What the bytes written to standard output from now on are: code page 437 or UTF-8.
   // A console that shows characters, not bytes, needs to know; a terminal that is handed
