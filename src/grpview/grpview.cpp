@@ -83,9 +83,9 @@ struct ReadFile {
   FailureWords reason;  // the host's words for the failure, when error is not 0
 };
 
-void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
+// Reads the file `name`, or standard input when `standard_input`.
+void ReadWhole(Platform& platform, std::string_view name, bool standard_input, ReadFile& file) {
   file.kept = 0;
-  const bool standard_input = name == StandardInputName;
   OpenResult opened = standard_input ? OpenResult{StandardInput, 0} : platform.OpenForReading(name);
   file.error = opened.error;
   if (opened.error != 0) {
@@ -253,7 +253,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
   for (std::size_t i = request.first_file; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
-    ReadWhole(platform, name, file);
+    ReadWhole(platform, name, name == StandardInputName, file);
     GroupFileCheck check = CheckAndTell(platform, name, file);
     std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
     all_shown = ShowFile(out, request, i == request.first_file, shown, file, check) && all_shown;
@@ -261,6 +261,25 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);
   platform.Exit(all_shown ? 0 : 1);
+}
+
+void ShowVerdicts(Platform& platform, std::span<const char* const> names) {
+  InputBuffer typed;
+  Console out = StartConsole(platform, typed, StopOnOutputFailure);
+  ReadFile file;
+  for (std::string_view name : names) {
+    ReadWhole(platform, name, false, file);
+    GroupFileCheck check;
+    if (file.error == 0) check = CheckGroupFile(std::span(file.bytes.data(), file.kept));
+    if (check.valid) {
+      WriteNumber(out, static_cast<std::int32_t>(check.count), 0);
+      WriteText(out, "\n");
+    } else {
+      WriteText(out, "invalid\n");
+    }
+  }
+  FlushConsole(out);
+  platform.Exit(0);
 }
 
 }  // namespace asc2grp
