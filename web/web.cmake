@@ -64,6 +64,8 @@ if(ASC2GRP_TESTS)
       "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
   # The host's folder, on its own.
   add_test(NAME web_host COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/host_test.mjs)
+  # The .zip writer, on its own.
+  add_test(NAME web_zip COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/zip_test.mjs)
   add_test(NAME page_chromium
     COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/page_test.mjs)
   add_test(NAME page_firefox

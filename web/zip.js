@@ -27,10 +27,25 @@ function dosTime(when) {
   };
 }
 
+// A name an unzip tool writes into the folder it unzips into, and nowhere else: not empty,
+// no "/" or "\\" in it, no drive before it, not "." or "..".
+function isBaseName(name) {
+  const text = String.fromCharCode(...name);
+  return text !== "" && text !== "." && text !== ".." && !/[/\\]/.test(text) &&
+    !/^[A-Za-z]:/.test(text);
+}
+
 // The .zip of `files`, each { name: Uint8Array (code page 437), bytes: Uint8Array }, as one
 // Uint8Array. The files are stored, not compressed: group files are small, and a stored
-// file needs no code beyond this.
+// file needs no code beyond this. A name that is no base name is refused: it throws, and
+// no .zip is made.
 export function makeZip(files, when = new Date()) {
+  for (const file of files) {
+    if (!isBaseName(file.name)) {
+      const shown = String.fromCharCode(...file.name);
+      throw new Error(`a .zip entry's name must be a base name: ${shown}`);
+    }
+  }
   const { time, date } = dosTime(when);
   const locals = [];
   const centrals = [];
