@@ -5,7 +5,7 @@
 //   build_page.mjs PROGRAMS.wasm OUTPUT.html
 // The scripts are the page's plain modules, joined in order with their imports of one
 // another dropped: the page's module (page.js after cp437.js and zip.js) and the worker's
-// classic script (worker.js after host.js and cp437.js).
+// classic script (worker.js after host.js).
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -43,7 +43,7 @@ const hash = (text) => `'sha256-${crypto.createHash("sha256").update(text).diges
 
 const style = `\n${read("style.css")}`;
 const page = `\n${joinModules(["cp437.js", "zip.js", "page.js"])}`;
-const worker = joinModules(["host.js", "cp437.js", "worker.js"]);
+const worker = joinModules(["host.js", "worker.js"]);
 const wasm = fs.readFileSync(wasmPath).toString("base64");
 
 const policy = [

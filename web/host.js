@@ -31,6 +31,12 @@ export function nameToBytes(name) {
   return bytes;
 }
 
+// The time of day in milliseconds, the same in the page and in its workers: when a run
+// wrote a file, against when a person added one.
+export function wallClock() {
+  return performance.timeOrigin + performance.now();
+}
+
 // A file of the folder: either the bytes of a list the person chose, read in slices when
 // the program reads them (`source` with its `size`), or the bytes a run wrote, in the
 // pieces it wrote them. Emptying it for a new write drops the source.
@@ -41,6 +47,8 @@ export class FolderFile {
     this.size = source ? source.size : size;
     this.whole = null;  // the pieces in one array, once read
     this.written = false;  // a run created or emptied it
+    this.version = 0;  // counts the changes a run made to it
+    this.changedAt = 0;  // the wallClock of the last of them
   }
 
   static ofBytes(bytes) {
@@ -56,12 +64,19 @@ export class FolderFile {
     this.whole = null;
     this.size = 0;
     this.written = true;
+    this.changed();
   }
 
   append(bytes) {
     this.pieces.push(bytes.slice());
     this.whole = null;
     this.size += bytes.length;
+    this.changed();
+  }
+
+  changed() {
+    this.version += 1;
+    this.changedAt = wallClock();
   }
 
   // The file's bytes from `position`, at most `length` of them.
@@ -151,7 +166,7 @@ export function openInFolder(root, name, forWriting) {
     return existing;
   }
   const created = new FolderFile();
-  created.written = true;
+  created.truncate();
   found.folder.entries.set(found.leaf, created);
   return created;
 }
@@ -174,6 +189,7 @@ class ExitRequest {
 //     StandardOutput or StandardError)
 //   isTerminal(stream) -> boolean; inputMayWait -> boolean
 //   now() -> milliseconds
+//   fileRead(bytes: Uint8Array), if given: sees the bytes of each read of an open file
 // A fresh instance serves each run: a run that ends leaves its memory behind.
 export function runProgram(wasm, program, args, folder, io) {
   let memory = null;
@@ -215,6 +231,7 @@ export function runProgram(wasm, program, args, folder, io) {
       }
       view(pointer, bytes.length).set(bytes);
       opened.position += bytes.length;
+      io.fileRead?.(bytes);
       return bytes.length;
     },
     asc2grp_host_write(handle, pointer, size) {
