@@ -2,6 +2,8 @@
 // and the calls of the browser's platform (src/platform/web_platform.cpp) on it. Used by
 // the page's worker and by the node runner alike; it touches nothing of either.
 
+import { bytesToName } from "./names.js";
+
 // Failures, by the numbers Linux gives them: the platform maps them to DOS codes.
 export const HostError = {
   NoSuchFile: 2,
@@ -14,22 +16,6 @@ export const HostError = {
   BrokenPipe: 32,
   NameTooLong: 36,
 };
-
-// A name is a byte string: one character for each byte of the name as the program has it
-// (code page 437), so any name the program can make has a key.
-export function bytesToName(bytes) {
-  let name = "";
-  for (let i = 0; i < bytes.length; i += 0x8000) {
-    name += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  }
-  return name;
-}
-
-export function nameToBytes(name) {
-  const bytes = new Uint8Array(name.length);
-  for (let i = 0; i < name.length; ++i) bytes[i] = name.charCodeAt(i) & 0xff;
-  return bytes;
-}
 
 // The time of day in milliseconds, the same in the page and in its workers: when a run
 // wrote a file, against when a person added one.

@@ -3,6 +3,7 @@
 // what they wrote.
 
 import { cp437ToText, shownText, textToCp437 } from "./cp437.js";
+import { bytesToName, nameToBytes } from "./names.js";
 import { makeZip } from "./zip.js";
 
 const $ = (testId) => document.querySelector(`[data-testid="${testId}"]`);
@@ -146,10 +147,8 @@ let shownFiles = [];
 // A name of the folder (code page 437 bytes, a character a byte) as the page shows it.
 const shownName = (name) => shownText(cp437ToText(name));
 
-// The folder's name for a name the person gave: its code page 437 bytes, a character a byte.
-const folderName = (text) => String.fromCharCode(...textToCp437(text));
-
-const nameBytes = (name) => Uint8Array.from(name, (character) => character.charCodeAt(0));
+// The folder's name for a name the person gave: its code page 437 bytes.
+const folderName = (text) => bytesToName(textToCp437(text));
 
 const fileNamed = (name) => shownFiles.find((file) => file.name === name);
 
@@ -520,7 +519,7 @@ function download(name) {
 async function downloadZip() {
   const groups = shownFiles.filter((file) => isGroupFile(file.name));
   const files = await Promise.all(groups.map(async (file) => ({
-    name: nameBytes(file.name),
+    name: nameToBytes(file.name),
     bytes: file.content instanceof Blob ? new Uint8Array(await file.content.arrayBuffer()) :
       file.content,
   })));
@@ -681,7 +680,7 @@ async function openInViewer(name, quietly = false) {
   if (!file) return;
   const opening = ++viewing;
   // "--" first: a name may start with "-", as the identifier "--ab" makes "--AB0.GRP".
-  const result = await viewerRun(["--json", "--", nameBytes(name)], file);
+  const result = await viewerRun(["--json", "--", nameToBytes(name)], file);
   if (opening !== viewing || result.failure || result.output.length === 0) return;
   const document_ = JSON.parse(new TextDecoder().decode(result.output));
   const shown = document_.files[0];
@@ -738,7 +737,7 @@ async function saveAsList() {
   if (!viewed) return;
   const utf8 = byId("list-utf8").checked;
   const result = await viewerRun(["--list", ...(utf8 ? ["--utf8"] : []), "--",
-    nameBytes(viewed.name)], viewed);
+    nameToBytes(viewed.name)], viewed);
   if (result.failure || result.status !== 0) {
     byId("list-refused").textContent = result.failure ??
       new TextDecoder().decode(result.errors).trim();

@@ -26,7 +26,7 @@ find_program(ASC2GRP_NODE node)
 if(NOT ASC2GRP_NODE)
   message(FATAL_ERROR "node not found: apt-get install nodejs")
 endif()
-set(web_page_sources index.html style.css page.js worker.js host.js cp437.js zip.js
+set(web_page_sources index.html style.css page.js worker.js host.js cp437.js names.js zip.js
                      build_page.mjs)
 list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"

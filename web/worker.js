@@ -10,14 +10,13 @@
 //   { type: "rename", from, to }                       renames a file of the folder
 //   { type: "run", program, args, input: Uint8Array }  runs a program in the folder
 //   { type: "view", args, name, content }              runs grpview in a folder of one file
-// Names are byte strings (host.js); `at` is the wallClock of the add.
+// Names are byte strings (names.js); `at` is the wallClock of the add.
 // While a run goes: { type: "output", id, stream, bytes } and { type: "progress", id,
 // linesRead, listing? }. Then { type: "done", id, status?, failure?, output?, errors?,
 // kept?, refused?, listing }: a listing of the folder follows every message but "view".
 
-import {
-  Folder, FolderFile, StandardError, StandardOutput, nameToBytes, runProgram,
-} from "./host.js";
+import { Folder, FolderFile, StandardError, StandardOutput, runProgram } from "./host.js";
+import { nameToBytes } from "./names.js";
 
 const folder = new Folder();
 let programs = null;

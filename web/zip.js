@@ -2,6 +2,8 @@
 // are the group files' own code page 437 bytes: the format's default for names when the
 // UTF-8 flag is clear, so unzip tools on DOS and Windows show É0.GRP as É0.GRP.
 
+import { bytesToName } from "./names.js";
+
 const CrcTable = (() => {
   const table = new Uint32Array(256);
   for (let n = 0; n < 256; ++n) {
@@ -30,7 +32,7 @@ function dosTime(when) {
 // A name an unzip tool writes into the folder it unzips into, and nowhere else: not empty,
 // no "/" or "\\" in it, no drive before it, not "." or "..".
 function isBaseName(name) {
-  const text = String.fromCharCode(...name);
+  const text = bytesToName(name);
   return text !== "" && text !== "." && text !== ".." && !/[/\\]/.test(text) &&
     !/^[A-Za-z]:/.test(text);
 }
@@ -42,8 +44,7 @@ function isBaseName(name) {
 export function makeZip(files, when = new Date()) {
   for (const file of files) {
     if (!isBaseName(file.name)) {
-      const shown = String.fromCharCode(...file.name);
-      throw new Error(`a .zip entry's name must be a base name: ${shown}`);
+      throw new Error(`a .zip entry's name must be a base name: ${bytesToName(file.name)}`);
     }
   }
   const { time, date } = dosTime(when);
