@@ -11,10 +11,8 @@ const byId = (id) => document.getElementById(id);
 
 const ListHint = "asc2grp: the list looks like UTF-8;";
 
-// ---- The workers, and the requests each answers in turn.
-
 // The folder's worker holds the folder and runs asc2grp; the viewer's runs grpview on the
-// file the viewer shows, even while a run goes on.
+// file the viewer shows, even while a run goes on. Each answers its requests in turn.
 let folderWorker = null;
 let viewerWorker = null;
 
@@ -66,9 +64,8 @@ async function programsModule() {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-// ---- The console: the programs' bytes as code page 437 characters, CR back to the start
-// of the line, LF to the next.
-
+// The console: the programs' bytes as code page 437 characters, CR back to the start of
+// the line, LF to the next.
 const screen = { lines: [""], column: 0, pending: false, blocks: [] };
 
 // The console's lines go to the screen in blocks of this many; a block the program has
@@ -140,8 +137,7 @@ function paintConsole() {
   console.scrollTop = console.scrollHeight;
 }
 
-// ---- The folder: the worker's listing of it, shown after each change.
-
+// The folder as the worker last listed it, shown after each change.
 let shownFiles = [];
 
 // A name of the folder (code page 437 bytes, a character a byte) as the page shows it.
@@ -251,12 +247,9 @@ function sayInFolder(text) {
   byId("folder-status").textContent = text;
 }
 
-// ---- Names: the folder is one folder of base names, and a list's name is one the
-// program can be given.
-
-// The last part of a name as a file manager, an archive or a drop may give it ("../a.txt",
-// "C:\lists\a.txt"): what follows its last "/" or "\", without a drive; "" when that is
-// "." or "..", which name no file of the folder.
+// The folder is one folder of base names: of a name as a file manager, an archive or a
+// drop may give it ("../a.txt", "C:\lists\a.txt"), the last part, what follows its last
+// "/" or "\", without a drive; "" when that is "." or "..", which name no file.
 function baseName(text) {
   const last = text.split(/[/\\]/).pop().replace(/^[A-Za-z]:/, "");
   return last === "." || last === ".." ? "" : last;
@@ -307,15 +300,13 @@ function offerShortName(long, short) {
   byId("short-names").append(offer);
 }
 
-// ---- Adding files: picked, or dropped anywhere on the page, folders too.
-
 let running = false;
 let afterRun = [];  // what became of the adds that waited for the run's end
 
-// Adds `files` (File objects) to the folder, each under its base name, a list whose name
-// the program cannot be given under a short name that it can. `at` is when the person
-// added them: during a run the worker takes them at the run's end, and a file the run wrote
-// after `at` stays, as the later write.
+// Adds `files` (File objects, picked or dropped) to the folder, each under its base name,
+// a list whose name the program cannot be given under a short name that it can. `at` is
+// when the person added them: during a run the worker takes them at the run's end, and a
+// file the run wrote after `at` stays, as the later write.
 async function addFiles(files, at = performance.timeOrigin + performance.now()) {
   if (files.length === 0) return;
   const taken = new Set(shownFiles.map((file) => file.name));
@@ -432,8 +423,8 @@ function acceptDrops() {
   });
 }
 
-// ---- Renaming a file of the folder, in its row.
-
+// Turns the name in `row` into a field for the file's new name: Enter renames the file,
+// Escape leaves it as it was.
 function startRename(row, name) {
   const heading = row.cells[0];
   const form = document.createElement("form");
@@ -491,9 +482,8 @@ async function renameFile(from, text) {
   return true;
 }
 
-// ---- Taking files away: each one, or the group files in one .zip. The group files a run
-// made or wrote to since they were last downloaded are not left behind without a word.
-
+// Each download notes the version of each file it took, so that the group files a run made
+// or wrote to since they were last downloaded are not left behind without a word.
 const downloaded = new Set();  // "id.version" of each file downloaded as it then was
 
 const stampOf = (file) => `${file.id}.${file.version}`;
@@ -531,9 +521,6 @@ function notDownloaded() {
   return shownFiles.some((file) => file.made && isGroupFile(file.name) &&
     !downloaded.has(stampOf(file)));
 }
-
-// ---- A run of asc2grp: the two answers as the DOS console hands them, code page 437
-// bytes each ending in a line end.
 
 // What a run's end means, in the README's words ("Reports and exit status"). A worded
 // report is known by its start, a runtime stop by its code and the check its line names.
@@ -608,6 +595,8 @@ function linesText(count) {
   return `${numbers.format(count)} ${count === 1 ? "line" : "lines"} read`;
 }
 
+// A run of asc2grp: the two answers as the DOS console hands them, code page 437 bytes each
+// ending in a line end.
 async function runConverter(event) {
   event.preventDefault();
   if (running) return;
@@ -656,10 +645,9 @@ async function runConverter(event) {
   if (offered) $("utf8").focus();
 }
 
-// ---- The viewer: grpview's table of one group file as the folder holds it, its verdict
-// and its first fault. It follows the file: a run or an add that writes it anew shows it
-// anew, a rename retitles it.
-
+// The viewer: grpview's table of one group file as the folder holds it, its verdict and
+// its first fault. It follows the file: a run or an add that writes it anew shows it anew,
+// a rename retitles it.
 let viewed = null;  // { name, id, version, content } of the file shown
 let viewing = 0;  // counts the openings, so that only the last one asked is shown
 
