@@ -48,7 +48,9 @@ const wasm = fs.readFileSync(wasmPath).toString("base64");
 
 const policy = [
   "default-src 'none'",
-  `script-src ${hash(page)} 'wasm-unsafe-eval' blob:`,
+  `script-src ${hash(page)} 'wasm-unsafe-eval'`,
+  // The workers' script is the page's own text, handed to them as a blob: URL; no other
+  // script may come from one.
   "worker-src blob:",
   `style-src ${hash(style)}`,
   "connect-src 'none'",

@@ -293,6 +293,16 @@ describe("the page in Chromium", () => {
     }, server.pageUrl.replace("asc2grp.html", "probe"));
     assert.equal(tried, "refused");
     assert.deepEqual(server.strayRequests, []);
+    // Nor does a script the page might make of text: only its workers come from a blob: URL.
+    const ran = await page.evaluate(() => new Promise((resolve) => {
+      const script = document.createElement("script");
+      script.src = URL.createObjectURL(new Blob(["window.blobScriptRan = true;"],
+        { type: "text/javascript" }));
+      script.onload = () => resolve(window.blobScriptRan === true ? "ran" : "loaded");
+      script.onerror = () => resolve("refused");
+      document.head.append(script);
+    }));
+    assert.equal(ran, "refused");
     // The refusal is the policy's, and says so on the console; nothing else may.
     assert.ok(watch.errors.length > 0 && watch.errors.every((error) =>
       /Content Security Policy|Failed to fetch/.test(error)), watch.errors.join("\n"));
