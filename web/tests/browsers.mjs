@@ -11,8 +11,9 @@ import url from "node:url";
 
 export const sourceRoot = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), "../..");
 export const pageFile = process.env.ASC2GRP_PAGE ?? path.join(sourceRoot, "build/web/asc2grp.html");
+// The native programs the web build makes beside the page, from the same source.
 export const nativeAsc2grp = process.env.ASC2GRP_NATIVE ??
-  path.join(sourceRoot, "build/release/asc2grp");
+  path.join(path.dirname(pageFile), "native/asc2grp");
 export const nativeGrpview = path.join(path.dirname(nativeAsc2grp), "grpview");
 export const outputFolder = process.env.ASC2GRP_TEST_OUTPUT ??
   path.join(path.dirname(pageFile), "test-output");
@@ -240,8 +241,8 @@ export function screenOf(bytes) {
 // The native program's run in a fresh folder holding `files`, with `input` as its
 // standard input: its console, exit status and every group file it left.
 export function nativeRun(files, input, args = []) {
-  requireFile(nativeAsc2grp, "build it with cmake --preset release && cmake --build --preset " +
-    "release, or set ASC2GRP_NATIVE");
+  requireFile(nativeAsc2grp, "build it with cmake --preset web && cmake --build --preset " +
+    "web, or set ASC2GRP_NATIVE");
   const folder = temporaryFolder("asc2grp-native-");
   try {
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
