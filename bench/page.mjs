@@ -15,7 +15,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 
 import {
-  addFiles, launchChromium, nativeAsc2grp, openPage, pageAlone, pageFile, requireFile,
+  addFiles, launchChromium, openPage, pageAlone, pageFile, requireFile, sourceRoot,
   temporaryFolder, waitForRow,
 } from "../web/tests/browsers.mjs";
 
@@ -24,6 +24,8 @@ const option = (name, fallback) => {
   return at >= 0 ? Number(process.argv[at + 1]) : fallback;
 };
 const quick = process.argv.includes("--quick");
+// The release build's asc2grp, as bench/run times it.
+const nativeAsc2grp = process.env.ASC2GRP_NATIVE ?? path.join(sourceRoot, "build/release/asc2grp");
 const lines = option("--lines", quick ? 990 : 99000);
 const repeat = option("--repeat", quick ? 3 : 7);
 

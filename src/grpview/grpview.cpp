@@ -95,9 +95,9 @@ struct ReadFile {
   FailureWords reason;  // the host's words for the failure, when error is not 0
 };
 
-void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
+// Reads the file `name`, or standard input when `standard_input`.
+void ReadWhole(Platform& platform, std::string_view name, bool standard_input, ReadFile& file) {
   file.kept = 0;
-  const bool standard_input = name == StandardInputName;
   OpenResult opened = standard_input ? OpenResult{StandardInput, 0} : platform.OpenForReading(name);
   file.error = opened.error;
   if (opened.error != 0) {
@@ -270,12 +270,12 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     FileMatches matches = name == StandardInputName
                               ? FileMatches{}
                               : platform.ForEachFileMatching(name, [&](std::string_view match) {
-                                  ReadWhole(platform, match, file);
+                                  ReadWhole(platform, match, false, file);
                                   view(match);
                                   return request.form != Form::List;
                                 });
     if (!matches.is_pattern) {
-      ReadWhole(platform, name, file);
+      ReadWhole(platform, name, name == StandardInputName, file);
       view(name);
     } else if (matches.count == 0) {
       // A pattern that matches no file is named as a file that is not there is.
@@ -288,6 +288,25 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);
   platform.Exit(all_shown ? 0 : 1);
+}
+
+void ShowVerdicts(Platform& platform, std::span<const char* const> names) {
+  InputBuffer typed;
+  Console out = StartConsole(platform, typed, StopOnOutputFailure);
+  ReadFile file;
+  for (std::string_view name : names) {
+    ReadWhole(platform, name, false, file);
+    GroupFileCheck check;
+    if (file.error == 0) check = CheckGroupFile(std::span(file.bytes.data(), file.kept));
+    if (check.valid) {
+      WriteNumber(out, static_cast<std::int32_t>(check.count), 0);
+      WriteText(out, "\n");
+    } else {
+      WriteText(out, "invalid\n");
+    }
+  }
+  FlushConsole(out);
+  platform.Exit(0);
 }
 
 }  // namespace asc2grp
