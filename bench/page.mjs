@@ -31,8 +31,8 @@ import path from "node:path";
 import zlib from "node:zlib";
 
 import {
-  addFiles, launchChromium, launchFirefox, nativeAsc2grp, openPage, pageAlone, pageFile,
-  requireFile, temporaryFolder, waitForRow,
+  addFiles, launchChromium, launchFirefox, openPage, pageAlone, pageFile, requireFile,
+  sourceRoot, temporaryFolder, waitForRow,
 } from "../web/tests/browsers.mjs";
 
 const option = (name, fallback) => {
@@ -40,6 +40,8 @@ const option = (name, fallback) => {
   return at >= 0 ? process.argv[at + 1] : fallback;
 };
 const quick = process.argv.includes("--quick");
+// The release build's asc2grp, as bench/run times it.
+const nativeAsc2grp = process.env.ASC2GRP_NATIVE ?? path.join(sourceRoot, "build/release/asc2grp");
 const lines = Number(option("--lines", quick ? 990 : 99000));
 const freshPages = Number(option("--fresh", quick ? 3 : 7));
 const laterRuns = Number(option("--later", quick ? 1 : 3));

@@ -691,7 +691,7 @@ CASES = [
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nab\n",
          stdout=b"",
-         stderr=b"asc2grp: unknown argument '--frobnicate'; see 'asc2grp --help'\n",
+         stderr=b"asc2grp: unknown option '--frobnicate'; see 'asc2grp --help'\n",
          status=2),
     Case("a second argument is refused too",
          arguments=["--version", "extra"],
@@ -699,6 +699,24 @@ CASES = [
          stdout=b"",
          stderr=b"asc2grp: unknown argument 'extra'; see 'asc2grp --help'\n",
          status=2),
+    # A refused argument is named as grpview shows a name: a control byte as \xHH and a
+    # backslash as \\, so that no terminal control sequence reaches the terminal. One that
+    # starts with "-" is an unknown option.
+    *(Case(f"the argument {argument!r} is refused, named as shown",
+           arguments=arguments,
+           stdin=b"",
+           stdout=b"",
+           stderr=b"asc2grp: " + said + b"; see 'asc2grp --help'\n",
+           status=2)
+      for arguments, said in (
+          (["-x"], b"unknown option '-x'"),
+          (["--\x1b[2Jx"], b"unknown option '--\\x1B[2Jx'"),
+          (["two\nlines"], b"unknown argument 'two\\x0Alines'"),
+          (["back\\slash"], b"unknown argument 'back\\\\slash'"),
+          (["-"], b"unknown argument '-'"),
+          (["-h", "extra"], b"unknown argument 'extra'"),
+          (["--utf8", "-h"], b"unexpected argument '-h'"))
+      for argument in [" ".join(arguments)]),
     Case("help that cannot be written",
          arguments=["--help"],
          stdin=b"",
@@ -780,6 +798,28 @@ CASES = [
          stdin=b"list.txt\nlpt\n",
          stdout=dialogue(b"list.txt", b"lpt") + b"\r\nProblem 1102: Group ID names a device.",
          status=1),
+    # Windows reads a name whose part before its first dot, blanks at its end dropped, is a
+    # device's as that device, whatever follows: nul. would make NUL.0.GRP, the null device,
+    # and con.x CON.X0.GRP, the console. COM and AUX are not run: under wine they reach a
+    # serial line.
+    *(Case(f"the Group ID {group_id!r} names a device on Windows",
+           hosts={WINDOWS},
+           before={"list.txt": numbered_list(1)},
+           stdin=b"list.txt\n" + group_id + b"\n",
+           stdout=dialogue(b"list.txt", group_id) + b"\r\nProblem 1102: Group ID names a device.",
+           status=1)
+      for group_id in (b"nul.", b"NUL.", b"Nul.x", b"nul .", b"con.", b"cOn.x", b"PRN.", b"prn.",
+                       b"lpt1.", b"LpT9.")),
+    # And where the part before the first dot is no device's name, the names are files.
+    *(Case(f"the Group ID {group_id!r} makes files on Windows",
+           hosts={WINDOWS},
+           before={"list.txt": numbered_list(1)},
+           stdin=b"list.txt\n" + group_id + b"\n",
+           stdout=dialogue(b"list.txt", group_id) + numbered_groups(1, group_id.upper())[0]
+           + SUCCESS,
+           status=0,
+           added=numbered_groups(1, group_id.upper())[1])
+      for group_id in (b"nul", b"Prn", b"null.", b"lpt.")),
     Case("a Group ID that Windows refuses in a file name",
          hosts={WINDOWS},
          before={"list.txt": numbered_list(1)},
@@ -1372,6 +1412,16 @@ class EndToEnd(unittest.TestCase):
 
 class Dialogue(unittest.TestCase):
     """Runs that no case of the table can describe. None of them needs root."""
+
+    def test_help_is_h_as_well(self) -> None:
+        shown = []
+        for option in ("--help", "-h"):
+            result = subprocess.run([*RUN_WITH, BINARY, option], stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=60)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), option)
+            self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]\n"), option)
+            shown.append(result.stdout)
+        self.assertEqual(shown[0], shown[1], "-h prints what --help prints")
 
     def test_the_version(self) -> None:
         result = subprocess.run([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,

@@ -79,6 +79,33 @@ class GroupView(unittest.TestCase):
         self.assertIn(b" 2  Br\x81ck, J\x94rg          | ", result.stdout)
         self.assertIn(b" 3  Tab\tinside           | ", result.stdout)
 
+    def test_raw_names_a_file_as_the_table_does_and_keeps_the_columns(self) -> None:
+        """The heading's name has its control characters as \\xHH and a backslash as \\\\,
+        as the table shows it; every other byte stays as it is, as the columns' do, which
+        keep their control characters too."""
+        columns = b"\x01\x00" + entry(b"Tab\tinside", b"rev\x1b[7merse")
+        row = (b" 1  Tab\tinside           | " + b" " * 27 + b" | rev\x1b[7merse" + b" " * 16
+               + b" |\n")
+        # The name given, where it is stored, and how --raw shows it.
+        cases = [("del\x7f.GRP", "del\x7f.GRP", b"del\\x7F.GRP"),
+                 ("sub\\AB0.GRP", "sub/AB0.GRP" if HOST == "windows" else "sub\\AB0.GRP",
+                  b"sub\\\\AB0.GRP")]
+        if HOST != "windows":
+            # Windows names hold no control character, and are turned into code page 437.
+            cases += [("\x1b[7mreverse.GRP", "\x1b[7mreverse.GRP", b"\\x1B[7mreverse.GRP"),
+                      ("c1\x9b31m.GRP", "c1\x9b31m.GRP", b"c1\\xC2\\x9B31m.GRP")]
+        if not RUN_WITH:
+            # Code page 437, as the converter names a file: \x90 is É.
+            name = os.fsdecode(b"\x90\x1b.GRP")
+            cases.append((name, name, b"\x90\\x1B.GRP"))
+        os.mkdir(os.path.join(self.folder, "sub"))
+        for name, stored, shown in cases:
+            with self.subTest(name=name):
+                self.put(stored, columns)
+                result = self.run_in_folder("--raw", name)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, shown + b": 1 entry\n" + HEADING + row, b""))
+
     def test_json_names_every_file_and_its_faults(self) -> None:
         self.put("AB0.GRP", THREE)
         self.put("EMPTY.GRP", b"\x00\x00")
@@ -227,7 +254,17 @@ class GroupView(unittest.TestCase):
         self.put("AB0.GRP", THREE)
         for arguments, status, stderr in [
                 ((), 2, b"grpview: no group file named; see 'grpview --help'\n"),
-                (("--bogus", "AB0.GRP"), 2, b"grpview: unknown option; see 'grpview --help'\n"),
+                (("--bogus", "AB0.GRP"), 2,
+                 b"grpview: unknown option '--bogus'; see 'grpview --help'\n"),
+                (("--jsno", "AB0.GRP"), 2,
+                 b"grpview: unknown option '--jsno'; see 'grpview --help'\n"),
+                # An argument that starts with "-" is an option, however short; -- names
+                # such a file. Its name is shown as a file's is.
+                (("-x.GRP",), 2, b"grpview: unknown option '-x.GRP'; see 'grpview --help'\n"),
+                (("--raw", "-j", "AB0.GRP"), 2,
+                 b"grpview: unknown option '-j'; see 'grpview --help'\n"),
+                (("--\x1b[2J", "AB0.GRP"), 2,
+                 b"grpview: unknown option '--\\x1B[2J'; see 'grpview --help'\n"),
                 (("--raw", "--json", "AB0.GRP"), 2,
                  b"grpview: give one of --raw, --json and --list; see 'grpview --help'\n"),
                 (("--list", "AB0.GRP", "AB0.GRP"), 2,
@@ -238,7 +275,11 @@ class GroupView(unittest.TestCase):
         result = self.run_in_folder("--version")
         version = built_version(GRPVIEW)
         self.assertEqual((result.returncode, result.stdout), (0, b"grpview " + version + b"\n"))
-        self.assertTrue(self.run_in_folder("--help").stdout.startswith(b"Usage: grpview"))
+        help_text = self.run_in_folder("--help")
+        self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
+        self.assertTrue(help_text.stdout.startswith(b"Usage: grpview"))
+        for arguments in (("-h",), ("--raw", "-h", "AB0.GRP")):
+            self.assertEqual(self.run_in_folder(*arguments).stdout, help_text.stdout, arguments)
 
     def test_a_list_rebuilds_the_same_group_files(self) -> None:
         chooser = random.Random(11)
@@ -452,6 +493,53 @@ class GroupView(unittest.TestCase):
         result = self.run_in_folder("--")
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (2, b"", b"grpview: no group file named; see 'grpview --help'\n"))
+
+    def test_patterns_are_matched_by_the_windows_build_and_by_the_shell_elsewhere(self) -> None:
+        """Windows' shells hand * and ? to a program as typed: grpview.exe matches them in a
+        name's last part itself, in the order the system lists the files (wine's, as
+        NTFS's, by name without regard to case), and names a pattern that matches nothing
+        as a missing file. Run from cmd, as a person does. Elsewhere the shell has matched
+        them: a * that reaches grpview is part of a name."""
+        empty = b"\x00\x00"
+        for name in ("AB0.GRP", "AB1.GRP", "-x.GRP", "list.txt"):
+            self.put(name, empty)
+        if HOST != "windows":
+            result = self.run_in_folder("*.GRP")
+            self.assertEqual((result.returncode, result.stdout, result.stderr),
+                             (1, b"", b"grpview: *.GRP: " + REASONS["missing"] + b"\n"))
+            self.put("*.GRP", empty)
+            result = self.run_in_folder("*.GRP")
+            self.assertEqual((result.returncode, result.stdout, result.stderr),
+                             (0, b"*.GRP: 0 entries\n", b""))
+            return
+        os.mkdir(os.path.join(self.folder, "sub"))
+        self.put("sub/AB5.GRP", empty)
+        program = "Z:" + GRPVIEW.replace("/", "\\")
+        shown = {name: name.encode() + b": 0 entries\n" for name in ("AB0.GRP", "AB1.GRP",
+                                                                    "-x.GRP")}
+        shown["sub"] = b"sub\\\\AB5.GRP: 0 entries\n"
+        for typed, status, stdout, stderr in [
+                ("*.GRP", 0, b"\n".join(shown[n] for n in ("-x.GRP", "AB0.GRP", "AB1.GRP")), b""),
+                ("-- *.grp", 0, b"\n".join(shown[n] for n in ("-x.GRP", "AB0.GRP", "AB1.GRP")),
+                 b""),
+                ("AB?.GRP sub\\*.GRP", 0,
+                 b"\n".join(shown[n] for n in ("AB0.GRP", "AB1.GRP", "sub")), b""),
+                # As after a missing file, a blank line stands before the next table.
+                ("*.XYZ AB0.GRP", 1, b"\n" + shown["AB0.GRP"],
+                 b"grpview: *.XYZ: File not found.\n"),
+                ("nosuch\\*.GRP", 1, b"", b"grpview: nosuch\\\\*.GRP: Path not found.\n"),
+                ("--json *.XYZ", 1,
+                 b'{"files": [\n  {"name": "*.XYZ", "valid": false, "fault": {"offset": null, '
+                 b'"message": "File not found."}}\n]}\n',
+                 b"grpview: *.XYZ: File not found.\n"),
+                ("--list AB?.GRP", 2, b"",
+                 b"grpview: --list takes one file; see 'grpview --help'\n"),
+                ("--list AB1*.GRP", 0, b"\r\n", b"")]:
+            with self.subTest(typed=typed):
+                result = subprocess.run([*RUN_WITH, "cmd", "/c", f"{program} {typed}"],
+                                        cwd=self.folder, capture_output=True, timeout=60)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (status, stdout, stderr))
 
     def test_reads_no_more_than_its_verdict_needs(self) -> None:
         """A file longer than any group file is named at its first byte too many, however

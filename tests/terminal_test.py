@@ -84,6 +84,15 @@ class Pane(unittest.TestCase):
         self.assertEqual(self.folder_file("stty.after"), self.folder_file("stty.before"),
                          "the terminal's settings after the run")
 
+    def wait_for_file(self, name: str) -> None:
+        """Waits until the file `name` of the folder holds a whole line."""
+        path = os.path.join(self.folder, name)
+        deadline = time.monotonic() + self.patience
+        while not (os.path.exists(path) and self.folder_file(name).endswith(b"\n")):
+            if time.monotonic() > deadline:
+                self.fail(f"{name} was never written; the screen shows {self.screen()!r}")
+            time.sleep(0.02)
+
     def press(self, key: str) -> None:
         subprocess.run(self.tmux("send-keys", "-t", "run", key), check=True)
 
@@ -295,6 +304,47 @@ class TypedList(Pane):
         self.assertEqual(len(self.folder_file("AB0.GRP")), 512)
         self.assertIn("exit status 101", lines)
         self.assert_settings_come_back()
+
+    def test_a_list_typed_on_after_the_job_was_stopped_and_continued(self) -> None:
+        """In a shell with job control, `kill -TSTP` stops the program while the list is
+        typed: the terminal's own settings are back while it is stopped, whether the shell
+        puts its own back (bash) or not (dash). `fg` continues it, the terminal is set for
+        the list again, and Ctrl-Z, then Enter, still ends the list instead of stopping the
+        job once more."""
+        for shell in (["bash", "--norc", "--noprofile", "--noediting", "-i"], ["dash", "-i"]):
+            with self.subTest(shell=shell[0]):
+                self.tearDown()
+                self.setUp()
+                subprocess.run(self.tmux("new-session", "-d", "-s", "run", "-x", "100", "-y", "40",
+                                         "-c", self.folder, "env", "PS1=$ ", *shell), check=True)
+                self.wait_for("$")
+                self.type_line("stty -g > stty.before")
+                self.wait_for_file("stty.before")
+                self.type_line(f"sh -c 'echo $$ > program.pid && exec \"$0\"' '{BINARY}'")
+                self.type_list(self.LINES[:1])
+                self.wait_for("Reading for AB0")
+                before = self.folder_file("stty.before").decode().strip()
+                os.kill(int(self.folder_file("program.pid")), signal.SIGTSTP)
+                self.wait_for("Stopped")
+                self.assertEqual(self.terminal_settings(), before, "the terminal while stopped")
+                self.type_line("fg")
+                deadline = time.monotonic() + self.patience
+                while self.terminal_settings() == before:
+                    if time.monotonic() > deadline:
+                        self.fail("the terminal was never set for the list again")
+                    time.sleep(0.02)
+                for line in self.LINES[1:]:
+                    time.sleep(0.2)
+                    self.type_line(line)
+                time.sleep(0.2)
+                self.press("C-z")
+                self.press("Enter")
+                self.wait_for(" The Conversion program has ended succesfully.")
+                self.type_line('echo "exit status $?"; stty -g > stty.after')
+                self.wait_for("exit status 0")
+                self.wait_for_file("stty.after")
+                self.assertEqual(self.folder_file("AB0.GRP"), self.group_file_from_a_file())
+                self.assert_settings_come_back()
 
     def test_a_signal_while_the_list_is_typed(self) -> None:
         """Ctrl-C, a hang-up, a request to end and a signal of the user's own, each while

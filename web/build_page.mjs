@@ -4,8 +4,8 @@
 // nothing else: no connection of any kind, no script from anywhere.
 //   build_page.mjs PROGRAMS.wasm OUTPUT.html
 // The scripts are the page's plain modules, joined in order with their imports of one
-// another dropped: the page's module (page.js after cp437.js and zip.js) and the worker's
-// classic script (worker.js after host.js and cp437.js).
+// another dropped: the page's module (page.js after cp437.js, names.js and zip.js) and the
+// worker's classic script (worker.js after names.js and host.js).
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -42,13 +42,15 @@ function inline(text, what) {
 const hash = (text) => `'sha256-${crypto.createHash("sha256").update(text).digest("base64")}'`;
 
 const style = `\n${read("style.css")}`;
-const page = `\n${joinModules(["cp437.js", "zip.js", "page.js"])}`;
-const worker = joinModules(["host.js", "cp437.js", "worker.js"]);
+const page = `\n${joinModules(["cp437.js", "names.js", "zip.js", "page.js"])}`;
+const worker = joinModules(["names.js", "host.js", "worker.js"]);
 const wasm = fs.readFileSync(wasmPath).toString("base64");
 
 const policy = [
   "default-src 'none'",
-  `script-src ${hash(page)} 'wasm-unsafe-eval' blob:`,
+  `script-src ${hash(page)} 'wasm-unsafe-eval'`,
+  // The workers' script is the page's own text, handed to them as a blob: URL; no other
+  // script may come from one.
   "worker-src blob:",
   `style-src ${hash(style)}`,
   "connect-src 'none'",

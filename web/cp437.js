@@ -42,3 +42,12 @@ export function textToCp437(text) {
   }
   return Uint8Array.from(bytes);
 }
+
+// Text as grpview's table shows it, so that every shown text reads one way: a control
+// character (0x00-0x1F, 0x7F) as \xHH in upper-case hex, a backslash as \\. `text` is code
+// page 437 as Unicode, as cp437ToText and grpview's JSON give it. Every name and entry the
+// page shows goes through here.
+export function shownText(text) {
+  return text.replace(/[\x00-\x1f\x7f\\]/g, (character) => (character === "\\" ? "\\\\" :
+    `\\x${character.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")}`));
+}

@@ -2,6 +2,8 @@
 // and the calls of the browser's platform (src/platform/web_platform.cpp) on it. Used by
 // the page's worker and by the node runner alike; it touches nothing of either.
 
+import { bytesToName } from "./names.js";
+
 // Failures, by the numbers Linux gives them: the platform maps them to DOS codes.
 export const HostError = {
   NoSuchFile: 2,
@@ -15,20 +17,10 @@ export const HostError = {
   NameTooLong: 36,
 };
 
-// A name is a byte string: one character for each byte of the name as the program has it
-// (code page 437), so any name the program can make has a key.
-export function bytesToName(bytes) {
-  let name = "";
-  for (let i = 0; i < bytes.length; i += 0x8000) {
-    name += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  }
-  return name;
-}
-
-export function nameToBytes(name) {
-  const bytes = new Uint8Array(name.length);
-  for (let i = 0; i < name.length; ++i) bytes[i] = name.charCodeAt(i) & 0xff;
-  return bytes;
+// The time of day in milliseconds, the same in the page and in its workers: when a run
+// wrote a file, against when a person added one.
+export function wallClock() {
+  return performance.timeOrigin + performance.now();
 }
 
 // A file of the folder: either the bytes of a list the person chose, read in slices when
@@ -41,6 +33,8 @@ export class FolderFile {
     this.size = source ? source.size : size;
     this.whole = null;  // the pieces in one array, once read
     this.written = false;  // a run created or emptied it
+    this.version = 0;  // counts the changes a run made to it
+    this.changedAt = 0;  // the wallClock of the last of them
   }
 
   static ofBytes(bytes) {
@@ -56,12 +50,19 @@ export class FolderFile {
     this.whole = null;
     this.size = 0;
     this.written = true;
+    this.changed();
   }
 
   append(bytes) {
     this.pieces.push(bytes.slice());
     this.whole = null;
     this.size += bytes.length;
+    this.changed();
+  }
+
+  changed() {
+    this.version += 1;
+    this.changedAt = wallClock();
   }
 
   // The file's bytes from `position`, at most `length` of them.
@@ -151,7 +152,7 @@ export function openInFolder(root, name, forWriting) {
     return existing;
   }
   const created = new FolderFile();
-  created.written = true;
+  created.truncate();
   found.folder.entries.set(found.leaf, created);
   return created;
 }
@@ -174,6 +175,7 @@ class ExitRequest {
 //     StandardOutput or StandardError)
 //   isTerminal(stream) -> boolean; inputMayWait -> boolean
 //   now() -> milliseconds
+//   fileRead(bytes: Uint8Array), if given: sees the bytes of each read of an open file
 // A fresh instance serves each run: a run that ends leaves its memory behind.
 export function runProgram(wasm, program, args, folder, io) {
   let memory = null;
@@ -215,6 +217,7 @@ export function runProgram(wasm, program, args, folder, io) {
       }
       view(pointer, bytes.length).set(bytes);
       opened.position += bytes.length;
+      io.fileRead?.(bytes);
       return bytes.length;
     },
     asc2grp_host_write(handle, pointer, size) {

@@ -12,9 +12,9 @@ import path from "node:path";
 import tty from "node:tty";
 
 import {
-  Folder, FolderFile, StandardError, StandardInput, StandardOutput, bytesToName, nameToBytes,
-  runProgram,
+  Folder, FolderFile, StandardError, StandardInput, StandardOutput, runProgram,
 } from "./host.js";
+import { bytesToName, nameToBytes } from "./names.js";
 
 // A failure of node's own call as the negative Linux number the host speaks. One without a
 // number is one no mapping knows: a general failure.

@@ -1,8 +1,9 @@
 // The page: a folder and a console, as a person would have them on DOS. It shows and hands
-// over; the programs run in the worker (web/worker.js), and what the console shows is
+// over; the programs run in the workers (web/worker.js), and what the console shows is
 // what they wrote.
 
-import { cp437ToText, textToCp437 } from "./cp437.js";
+import { cp437ToText, shownText, textToCp437 } from "./cp437.js";
+import { bytesToName, nameToBytes } from "./names.js";
 import { makeZip } from "./zip.js";
 
 const $ = (testId) => document.querySelector(`[data-testid="${testId}"]`);
@@ -10,39 +11,45 @@ const byId = (id) => document.getElementById(id);
 
 const ListHint = "asc2grp: the list looks like UTF-8;";
 
-// ---- The worker, and the requests it answers in turn.
+// The folder's worker holds the folder and runs asc2grp; the viewer's runs grpview on the
+// file the viewer shows, even while a run goes on. Each answers its requests in turn.
+let folderWorker = null;
+let viewerWorker = null;
 
-let worker = null;
-let nextId = 0;
-const waiting = new Map();  // request id -> { resolve, onOutput }
-
-function startWorker() {
-  const source = byId("worker-source");
+function startWorker(source) {
   // Built: the worker's script is in the page. Unbuilt, from the source folder over http:
   // the module beside this one.
-  worker = source
-    ? new Worker(URL.createObjectURL(new Blob([source.textContent], { type: "text/javascript" })))
-    : new Worker(new URL("./worker.js", import.meta.url), { type: "module" });
+  const worker = source ? new Worker(source) :
+    new Worker(new URL("./worker.js", import.meta.url), { type: "module" });
+  let nextId = 0;
+  const waiting = new Map();  // request id -> { resolve, onOutput, onProgress }
   worker.onmessage = (event) => {
     const message = event.data;
+    // Each listing holds the content of the files changed since the last one: every one
+    // is shown.
+    if (message.listing) showFolder(message.listing);
     const request = waiting.get(message.id);
     if (!request) return;
     if (message.type === "output") {
       request.onOutput?.(message.stream, message.bytes);
       return;
     }
+    if (message.type === "progress") {
+      request.onProgress?.(message);
+      return;
+    }
     waiting.delete(message.id);
-    showFolder(message.listing);
     request.resolve(message);
   };
-}
-
-function ask(message, onOutput) {
-  const id = nextId++;
-  return new Promise((resolve) => {
-    waiting.set(id, { resolve, onOutput });
-    worker.postMessage({ ...message, id });
-  });
+  return {
+    ask(message, { onOutput, onProgress } = {}) {
+      const id = nextId++;
+      return new Promise((resolve) => {
+        waiting.set(id, { resolve, onOutput, onProgress });
+        worker.postMessage({ ...message, id });
+      });
+    },
+  };
 }
 
 async function programsModule() {
@@ -57,9 +64,8 @@ async function programsModule() {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-// ---- The console: the programs' bytes as code page 437 characters, CR back to the start
-// of the line, LF to the next.
-
+// The console: the programs' bytes as code page 437 characters, CR back to the start of
+// the line, LF to the next.
 const screen = {
   lines: [""], column: 0, incoming: [], pending: false, following: false, blocks: [],
 };
@@ -174,15 +180,23 @@ function paintConsole() {
   followConsole();
 }
 
-// ---- The folder.
-
+// The folder as the worker last listed it, shown after each change.
 let shownFiles = [];
 
-// One formatter for every size: a number's own toLocaleString makes one anew at each call.
-const SizeFormat = new Intl.NumberFormat("en");
+// A name of the folder (code page 437 bytes, a character a byte) as the page shows it.
+const shownName = (name) => shownText(cp437ToText(name));
+
+// The folder's name for a name the person gave: its code page 437 bytes.
+const folderName = (text) => bytesToName(textToCp437(text));
+
+const fileNamed = (name) => shownFiles.find((file) => file.name === name);
+
+// One formatter for every number shown: a thousand rows' sizes at the end of a long run
+// are laid out in a moment.
+const numbers = new Intl.NumberFormat("en");
 
 function sizeText(size) {
-  return SizeFormat.format(size) + (size === 1 ? " byte" : " bytes");
+  return numbers.format(size) + (size === 1 ? " byte" : " bytes");
 }
 
 function isGroupFile(name) {
@@ -198,36 +212,52 @@ function button(text, label, action) {
   return element;
 }
 
-function folderRow(file) {
-  const shown = cp437ToText(file.name);
+function folderRow(name) {
+  const shown = shownName(name);
   const row = document.createElement("tr");
   row.dataset.file = shown;
-  const name = document.createElement("th");
-  name.scope = "row";
-  name.textContent = shown;
+  const heading = document.createElement("th");
+  heading.scope = "row";
+  heading.textContent = shown;
   const actions = document.createElement("td");
   actions.className = "actions";
-  if (isGroupFile(shown)) {
-    actions.append(button("Open", `Open ${shown} in the viewer`, () => openInViewer(file.name)));
+  if (isGroupFile(name)) {
+    actions.append(button("Open", `Open ${shown} in the viewer`, () => openInViewer(name)));
   } else {
-    actions.append(button("Use", `Use ${shown} as the list`, () => useAsList(shown)));
+    actions.append(button("Use", `Use ${shown} as the list`, () => useAsList(name)));
   }
-  actions.append(button("Download", `Download ${shown}`, () => download(file.name)));
-  row.append(name, document.createElement("td"), document.createElement("td"), actions);
+  actions.append(button("Download", `Download ${shown}`, () => download(name)));
+  const renaming = button("Rename", `Rename ${shown}`, () => startRename(row, name));
+  renaming.dataset.testid = "rename";
+  actions.append(renaming);
+  row.append(heading, document.createElement("td"), document.createElement("td"), actions);
   return row;
 }
 
 // The rows of the files shown before are kept, and only their size and entry count
 // written anew: a run over a thousand group files makes the same thousand again.
 const folderRows = new Map();  // name (code page 437 byte string) -> row
-let rowsShown = [];
 
 // The folder's rows go in groups of this many, one table body each, and the style sheet
 // lays a group out only while it is in sight: a thousand group files cost no more to show
 // than a screenful.
 const FolderGroupRows = 20;
 
+// The content of each file as the page was last sent it: a File, or the bytes a run wrote.
+const contents = new Map();  // file id -> content
+
 function showFolder(listing) {
+  for (const file of listing) {
+    if (file.content === undefined) {
+      file.content = contents.get(file.id);
+    } else {
+      contents.set(file.id, file.content);
+    }
+  }
+  const ids = new Set(listing.map((file) => file.id));
+  for (const id of contents.keys()) {
+    if (!ids.has(id)) contents.delete(id);
+  }
   shownFiles = listing;
   const table = $("folder");
   const names = new Set(listing.map((file) => file.name));
@@ -237,195 +267,192 @@ function showFolder(listing) {
       folderRows.delete(name);
     }
   }
-  let sameOrder = rowsShown.length === listing.length;
-  const rows = listing.map((file, i) => {
+  // A row goes where it belongs, the i-th into group i / FolderGroupRows, and only a row
+  // that is not there yet moves: the files a run makes come at the end, and each listing of
+  // a long run adds a few.
+  const groups = table.tBodies;
+  listing.forEach((file, i) => {
     let row = folderRows.get(file.name);
     if (!row) {
-      row = folderRow(file);
+      row = folderRow(file.name);
       folderRows.set(file.name, row);
     }
-    sameOrder &&= rowsShown[i] === row;
+    const group = groups[Math.floor(i / FolderGroupRows)] ??
+      table.appendChild(document.createElement("tbody"));
+    const place = group.rows[i % FolderGroupRows] ?? null;
+    if (place !== row) group.insertBefore(row, place);
     const size = sizeText(file.size);
     const entries = file.entries === null ? "" : String(file.entries);
     if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
     if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
-    return row;
   });
-  if (!sameOrder) {
-    const groups = [];
-    for (let i = 0; i < rows.length; i += FolderGroupRows) {
-      const group = document.createElement("tbody");
-      group.append(...rows.slice(i, i + FolderGroupRows));
-      groups.push(group);
-    }
-    for (const group of [...table.tBodies]) group.remove();
-    table.append(...groups);
-    rowsShown = rows;
-  }
-  const groups = listing.filter((file) => isGroupFile(cp437ToText(file.name)));
-  $("download-zip").disabled = groups.length === 0;
+  // The groups beyond the last row's are left empty by files gone.
+  for (const group of [...groups]) if (group.rows.length === 0) group.remove();
+  $("download-zip").disabled = !listing.some((file) => isGroupFile(file.name));
   byId("folder-empty").hidden = listing.length > 0;
+  followInViewer();
 }
 
-function useAsList(shown) {
-  $("answer-name").value = shown;
+function useAsList(name) {
+  $("answer-name").value = cp437ToText(name);
   $("answer-id").focus();
 }
 
-async function addFiles(files) {
-  if (files.length === 0) return;
-  await ask({ type: "add", files: [...files] });
-  const list = [...files].find((file) => !isGroupFile(file.name));
-  if (list) {
-    $("answer-name").value = cp437ToText(textToCp437(list.name));
+function sayInFolder(text) {
+  byId("folder-status").textContent = text;
+}
+
+// The folder is one folder of base names: of a name as a file manager, an archive or a
+// drop may give it ("../a.txt", "C:\lists\a.txt"), the last part, what follows its last
+// "/" or "\", without a drive; "" when that is "." or "..", which name no file.
+function baseName(text) {
+  const last = text.split(/[/\\]/).pop().replace(/^[A-Za-z]:/, "");
+  return last === "." || last === ".." ? "" : last;
+}
+
+const ProgramNameLength = 12;
+
+function lacksCharacter(text) {
+  return cp437ToText(textToCp437(text)) !== text;
+}
+
+// A list's name the program cannot be given: it keeps a name's first 12 characters, and
+// a character code page 437 lacks reaches it as "?".
+function needsShortName(text) {
+  return [...text].length > ProgramNameLength || lacksCharacter(text);
+}
+
+// A name of at most 12 characters for the list `text`, made as DOS makes a short name: the
+// blanks and every dot but the last dropped, a character code page 437 lacks as "_", the
+// stem cut to 8 and the extension to 3, and "~1", "~2", ... at the stem's end while the
+// name is `taken`.
+function shortName(text, taken) {
+  const dot = text.lastIndexOf(".");
+  const fit = (part) => [...part].filter((c) => c !== "." && c !== " ")
+    .map((c) => (lacksCharacter(c) ? "_" : c));
+  const stem = fit(dot > 0 ? text.slice(0, dot) : text);
+  if (stem.length === 0) stem.push("_");
+  const extension = fit(dot > 0 ? text.slice(dot + 1) : "").slice(0, 3).join("");
+  const tail = extension ? `.${extension}` : "";
+  let name = stem.slice(0, 8).join("") + tail;
+  for (let n = 1; taken(name); ++n) {
+    const mark = `~${n}`;
+    name = stem.slice(0, 8 - mark.length).join("") + mark + tail;
   }
+  return name;
 }
 
-function save(bytes, name, type = "application/octet-stream") {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+// Each short name given, with a way to keep the long one.
+function offerShortName(long, short) {
+  const offer = document.createElement("p");
+  offer.dataset.testid = "short-name";
+  offer.append(`${shownText(long)} is in the folder as ${shownText(short)}: the program ` +
+    `takes a name of at most ${ProgramNameLength} characters, all of code page 437. `);
+  offer.append(button(`Keep ${shownText(long)}`, `Keep the name ${shownText(long)}`,
+    async () => {
+      if (await renameFile(folderName(short), long)) offer.remove();
+    }));
+  byId("short-names").append(offer);
 }
-
-async function download(name) {
-  const answer = await ask({ type: "read", names: [name] });
-  const file = answer.files[0];
-  if (file.bytes) save(file.bytes, cp437ToText(name));
-}
-
-async function downloadZip() {
-  const names = shownFiles.map((file) => file.name).filter((name) =>
-    isGroupFile(cp437ToText(name)));
-  const answer = await ask({ type: "read", names });
-  const files = answer.files.filter((file) => file.bytes).map((file) => ({
-    name: Uint8Array.from(file.name, (character) => character.charCodeAt(0)),
-    bytes: file.bytes,
-  }));
-  save(makeZip(files), "group-files.zip", "application/zip");
-}
-
-// ---- A run of asc2grp: the two answers as the DOS console hands them, code page 437
-// bytes each ending in a line end.
 
 let running = false;
+let afterRun = [];  // what became of the adds that waited for the run's end
 
-function setRunning(now) {
-  running = now;
-  $("run").disabled = now;
-  $("run").textContent = now ? "Running…" : "Run asc2grp";
-}
-
-async function runConverter(event) {
-  event.preventDefault();
-  if (running) return;
-  setRunning(true);
-  const console = $("console");
-  console.removeAttribute("data-exit-status");
-  clearConsole();
-  const answers = [$("answer-name").value, $("answer-id").value];
-  const input = new Uint8Array([
-    ...textToCp437(answers[0].replace(/[\r\n]/g, "")), 0x0a,
-    ...textToCp437(answers[1].replace(/[\r\n]/g, "")), 0x0a]);
-  let errors = "";
-  const answer = await ask(
-    { type: "run", program: "asc2grp", args: $("utf8").checked ? ["--utf8"] : [], input },
-    (stream, bytes) => {
-      if (stream === "stderr") errors += cp437ToText(bytes);
-      writeToConsole(bytes);
-    });
-  paintConsole();
-  if (answer.failure) {
-    byId("run-status").textContent = `Ended by the browser: ${answer.failure}`;
-    setRunning(false);
-    return;
-  }
-  console.dataset.exitStatus = String(answer.status);
-  byId("run-status").textContent = `Exit status ${answer.status}`;
-  // The program's hint says the list looks like UTF-8: the switch that follows it is offered.
-  const offered = errors.includes(ListHint) && !$("utf8").checked;
-  byId("utf8-field").classList.toggle("offered", offered);
-  setRunning(false);
-  if (offered) $("utf8").focus();
-}
-
-// ---- The viewer: grpview's table of one group file, its verdict and its first fault.
-
-let viewed = null;
-
-async function runViewer(args) {
-  let output = [];
-  let errors = [];
-  const answer = await ask({ type: "run", program: "grpview", args, input: new Uint8Array(0) },
-    (stream, bytes) => (stream === "stderr" ? errors : output).push(bytes));
-  const join = (parts) => {
-    const all = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-    let at = 0;
-    for (const part of parts) {
-      all.set(part, at);
-      at += part.length;
+// Adds `files` (File objects, picked or dropped) to the folder, each under its base name,
+// a list whose name the program cannot be given under a short name that it can. `at` is
+// when the person added them: during a run the worker takes them at the run's end, and a
+// file the run wrote after `at` stays, as the later write.
+async function addFiles(files, at = performance.timeOrigin + performance.now()) {
+  if (files.length === 0) return;
+  const taken = new Set(shownFiles.map((file) => file.name));
+  const adding = [];
+  const offers = [];
+  const nameless = [];
+  for (const file of files) {
+    const base = baseName(file.name);
+    if (base === "") {
+      nameless.push(file.name);
+      continue;
     }
-    return all;
-  };
-  return { status: answer.status, failure: answer.failure, output: join(output),
-    errors: join(errors) };
-}
-
-function cell(tag, text) {
-  const element = document.createElement(tag);
-  element.textContent = text;
-  return element;
-}
-
-async function openInViewer(name) {
-  const shown = cp437ToText(name);
-  const nameBytes = Uint8Array.from(name, (character) => character.charCodeAt(0));
-  // "--" first: a name may start with "-", as the identifier "--ab" makes "--AB0.GRP".
-  const result = await runViewer(["--json", "--", nameBytes]);
-  if (result.failure || result.output.length === 0) return;
-  const document_ = JSON.parse(new TextDecoder().decode(result.output));
-  const file = document_.files[0];
-  viewed = { name, shown };
-  const section = byId("viewer-section");
-  section.hidden = false;
-  byId("viewer-title").textContent = shown;
-  const table = $("viewer");
-  table.dataset.verdict = file.valid ? "valid" : "invalid";
-  const verdict = byId("viewer-verdict");
-  verdict.textContent = file.valid ?
-    `Valid: ${file.count} ${file.count === 1 ? "entry" : "entries"}.` :
-    `Invalid at byte ${file.fault.offset ?? "?"}: ${file.fault.message}.`;
-  const body = table.querySelector("tbody");
-  body.replaceChildren(...(file.entries ?? []).map((entry, i) => {
-    const row = document.createElement("tr");
-    row.append(cell("th", String(i + 1)), cell("td", entry.column1), cell("td", entry.column2),
-      cell("td", entry.column3), cell("td", entry.column4));
-    row.firstChild.scope = "row";
-    return row;
-  }));
-  byId("save-list").disabled = !file.valid;
-  byId("list-refused").textContent = "";
-  byId("viewer-title").focus();
-}
-
-async function saveAsList() {
-  if (!viewed) return;
-  const utf8 = byId("list-utf8").checked;
-  const nameBytes = Uint8Array.from(viewed.name, (character) => character.charCodeAt(0));
-  const result = await runViewer(["--list", ...(utf8 ? ["--utf8"] : []), "--", nameBytes]);
-  if (result.failure || result.status !== 0) {
-    byId("list-refused").textContent = result.failure ??
-      new TextDecoder().decode(result.errors).trim();
-    return;
+    let name = base;
+    if (!isGroupFile(base) && needsShortName(base)) {
+      name = shortName(base, (candidate) => taken.has(folderName(candidate)));
+      offers.push([base, name]);
+    }
+    taken.add(folderName(name));
+    adding.push({ name: folderName(name), file });
   }
-  save(result.output, viewed.shown.replace(/\.GRP$/i, "") + ".TXT", "text/plain");
+  const told = [];
+  if (nameless.length > 0) {
+    told.push(`Not added, as no file can be named so: ${nameless.map((name) =>
+      `"${shownText(name)}"`).join(", ")}.`);
+  }
+  const waited = running && adding.length > 0;
+  if (waited) {
+    const names = adding.map(({ name }) => shownName(name)).join(", ");
+    sayInFolder([...afterRun, ...told, `Adding waits for the run's end: ${names}.`].join(" "));
+  }
+  byId("short-names").replaceChildren();
+  const answer = await folderWorker.ask({ type: "add", files: adding, at });
+  for (const [long, short] of offers) offerShortName(long, short);
+  const kept = new Set(answer.kept);
+  if (kept.size > 0) {
+    told.push(`Not added, as the run wrote them after they were added: ` +
+      `${[...kept].map(shownName).join(", ")}.`);
+  }
+  const added = adding.filter(({ name }) => !kept.has(name));
+  if (waited && added.length > 0) {
+    told.push(`Added after the run's end: ${added.map(({ name }) => shownName(name)).join(", ")}.`);
+  }
+  // What became of every add that waited for the same run is said together.
+  if (waited) {
+    afterRun.push(...told);
+    sayInFolder(afterRun.join(" "));
+  } else {
+    sayInFolder(told.join(" "));
+  }
+  const list = adding.find(({ name }) => !isGroupFile(name) && !kept.has(name));
+  if (list) $("answer-name").value = cp437ToText(list.name);
 }
 
-// ---- Dropping files anywhere on the page adds them to the folder.
+// What a drop brings of one item, taken while the drop is handled, for only then are they
+// there: the file, and the way to a folder's files. Chromium reads a dropped folder through
+// its handle, which it gives in a page opened from disk too; Firefox through its entry.
+function droppedItem(item) {
+  const handle = item.getAsFileSystemHandle?.() ?? null;
+  return { handle, entry: handle ? null : item.webkitGetAsEntry?.() ?? null,
+    file: item.getAsFile() };
+}
+
+// The files a drop brings: the files themselves, and of a folder the files directly in it.
+async function droppedFiles(items) {
+  const files = [];
+  for (const { handle, entry, file } of items) {
+    const opened = await handle?.catch(() => null);
+    if (opened?.kind === "directory") {
+      for await (const inner of opened.values()) {
+        if (inner.kind === "file") files.push(await inner.getFile());
+      }
+    } else if (entry?.isDirectory) {
+      files.push(...await filesInEntry(entry));
+    } else if (file) {
+      files.push(file);
+    }
+  }
+  return files;
+}
+
+async function filesInEntry(folder) {
+  const reader = folder.createReader();
+  const files = [];
+  for (;;) {
+    const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+    if (entries.length === 0) return files;
+    for (const entry of entries.filter((each) => each.isFile)) {
+      files.push(await new Promise((resolve, reject) => entry.file(resolve, reject)));
+    }
+  }
+}
 
 function acceptDrops() {
   let depth = 0;
@@ -444,26 +471,353 @@ function acceptDrops() {
     event.preventDefault();
     depth = 0;
     zone.classList.remove("dropping");
-    addFiles(event.dataTransfer?.files ?? []);
+    const at = performance.timeOrigin + performance.now();
+    const items = [...(event.dataTransfer?.items ?? [])].filter((item) => item.kind === "file")
+      .map(droppedItem);
+    droppedFiles(items).then((files) => addFiles(files, at));
   });
 }
 
+// Turns the name in `row` into a field for the file's new name: Enter renames the file,
+// Escape leaves it as it was.
+function startRename(row, name) {
+  const heading = row.cells[0];
+  const form = document.createElement("form");
+  const input = document.createElement("input");
+  input.value = cp437ToText(name);
+  input.autocomplete = "off";
+  input.spellcheck = false;
+  input.setAttribute("aria-label", `New name for ${shownName(name)}`);
+  input.dataset.testid = "new-name";
+  const done = () => {
+    heading.textContent = shownName(name);
+    row.querySelector('[data-testid="rename"]').focus();
+  };
+  form.addEventListener("submit", async (event) => {
+    event.preventDefault();
+    const to = input.value;
+    if (!(await renameFile(name, to))) {
+      input.focus();
+    } else if (folderRows.get(name) === row) {
+      done();
+    } else {
+      folderRows.get(folderName(baseName(to)))?.querySelector('[data-testid="rename"]').focus();
+    }
+  });
+  input.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") done();
+  });
+  form.append(input);
+  heading.replaceChildren(form);
+  input.focus();
+  input.select();
+}
+
+// Renames the file `from` to the base name of `text`; false, said in the folder, when that
+// is no name or the name of another file.
+async function renameFile(from, text) {
+  const base = baseName(text);
+  if (base === "") {
+    sayInFolder(`No file can be named ${shownText(text)}.`);
+    return false;
+  }
+  const to = folderName(base);
+  if (running) sayInFolder(`Renaming waits for the run's end: ${shownName(from)}.`);
+  const answer = await folderWorker.ask({ type: "rename", from, to });
+  if (answer.refused === "taken") {
+    sayInFolder(`${shownName(to)} is the name of another file in the folder.`);
+    return false;
+  }
+  if (answer.refused === "gone") {
+    sayInFolder(`${shownName(from)} is no longer in the folder.`);
+    return false;
+  }
+  sayInFolder(from === to ? "" : `${shownName(from)} is now ${shownName(to)}.`);
+  if ($("answer-name").value === cp437ToText(from)) $("answer-name").value = cp437ToText(to);
+  return true;
+}
+
+// Each download notes the version of each file it took, so that the group files a run made
+// or wrote to since they were last downloaded are not left behind without a word.
+const downloaded = new Set();  // "id.version" of each file downloaded as it then was
+
+const stampOf = (file) => `${file.id}.${file.version}`;
+
+function save(bytes, name, type = "application/octet-stream") {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+function download(name) {
+  const file = fileNamed(name);
+  if (!file) return;
+  save(file.content, cp437ToText(name));
+  downloaded.add(stampOf(file));
+}
+
+async function downloadZip() {
+  const groups = shownFiles.filter((file) => isGroupFile(file.name));
+  const files = await Promise.all(groups.map(async (file) => ({
+    name: nameToBytes(file.name),
+    bytes: file.content instanceof Blob ? new Uint8Array(await file.content.arrayBuffer()) :
+      file.content,
+  })));
+  save(makeZip(files), "group-files.zip", "application/zip");
+  for (const file of groups) downloaded.add(stampOf(file));
+}
+
+function notDownloaded() {
+  return shownFiles.some((file) => file.made && isGroupFile(file.name) &&
+    !downloaded.has(stampOf(file)));
+}
+
+// What a run's end means, in the README's words ("Reports and exit status"). A worded
+// report is known by its start, a runtime stop by its code and the check its line names.
+const StatusMeanings = new Map([
+  [0, "the list was converted"],
+  [1, "the report above says what failed"],
+  [2, "a wrong argument"],
+]);
+
+const ReportCauses = [
+  ["Dos Error  2, while Opening Ascii File.", "no such list (or no such folder in its name)"],
+  ["Dos Error  3, while Opening Ascii File.", "a part of the name is a file, not a folder"],
+  ["Dos Error  4, while Opening ", "too many files are open"],
+  ["Dos Error  5, while Opening Ascii File.", "the list is a folder, or may not be read"],
+  ["Dos Error  5, while Opening Group file ",
+    "the group file may not be written, or a folder has its name"],
+  ["Problem  101: Opening Group file ",
+    "the disk is full: not even an empty group file can be made"],
+  ["Problem  150: Opening Group file ", "the folder is on a read-only file system"],
+  ["Problem  152: Opening Ascii File.", "the list is a socket, or a device that is not ready"],
+  ["Problem 1099: Writing Group Header",
+    "the group file took not even its 2-byte header (a full disk)"],
+  ["Problem 1100: ", "the list needs more than 1000 group files; groups 0 to 999 are complete"],
+  ["Problem 1101: ", "the identifier holds a / or a NUL byte, which would put group files " +
+    "elsewhere; nothing is opened or written"],
+  ["Problem 1103: ", "the group file of that name is the list itself; the file is left as it " +
+    "was, the group files before it are complete"],
+  ["Problem 1104: ", "with --utf8, bytes among the first 47 characters of line N are not UTF-8"],
+  ["Problem 1105: ",
+    "with --utf8, one of the first 47 characters of line N has no code page 437 byte"],
+  ["Problem 1106: ", "the group file of that name is one this run made before; it is left " +
+    "as it is, the group files before it are complete"],
+  ["Problem 1107: ", "standard input ended before the answer; nothing is opened or made"],
+];
+
+const StopCodes = new Map([
+  [2, "file not found"], [3, "path not found"], [4, "too many open files"],
+  [5, "access denied"], [6, "invalid handle"], [8, "not enough memory"],
+  [101, "disk full"], [150, "write-protected"], [152, "device not ready"],
+  [160, "write fault"], [161, "read fault"], [162, "any other failure"],
+]);
+
+const StopSites = new Map([
+  ["0001:0001", "reading the list"],
+  ["0001:0002", "closing the list"],
+  ["0001:0003", "closing a group file"],
+  ["0002:0001", "writing a group file's entries"],
+  ["0004:0001", "writing to the console (standard output)"],
+  ["0004:0002", "reading a typed answer (standard input)"],
+]);
+
+// The end of a run with exit status `status`, its standard output and error as text.
+function endMeaning(status, output, errors) {
+  let meaning = StatusMeanings.get(status);
+  if (status === 1) {
+    const report = output.split("\n").map((line) => line.replace(/\r/g, ""))
+      .filter((line) => line !== "").pop() ?? "";
+    const cause = ReportCauses.find(([start]) => report.startsWith(start));
+    if (cause) meaning += `: ${cause[1]}`;
+  } else if (meaning === undefined) {
+    const stop = /Runtime error \d+ at ([0-9A-F]{4}:[0-9A-F]{4})\./.exec(errors);
+    meaning = `a runtime stop, ${StopCodes.get(status) ?? "a code of its own"}`;
+    if (stop && StopSites.has(stop[1])) meaning += `, in ${StopSites.get(stop[1])}`;
+  }
+  return `Exit status ${status}: ${meaning}.`;
+}
+
+function setRunning(now) {
+  running = now;
+  $("run").disabled = now;
+  $("run").textContent = now ? "Running…" : "Run asc2grp";
+}
+
+function linesText(count) {
+  return `${numbers.format(count)} ${count === 1 ? "line" : "lines"} read`;
+}
+
+// A run of asc2grp: the two answers as the DOS console hands them, code page 437 bytes each
+// ending in a line end.
+async function runConverter(event) {
+  event.preventDefault();
+  if (running) return;
+  setRunning(true);
+  afterRun = [];
+  const console = $("console");
+  console.removeAttribute("data-exit-status");
+  clearConsole();
+  // The start and the end of a run are announced; the lines read so far are there to be
+  // read, not announced at every change.
+  byId("run-status").textContent = "Running…";
+  byId("run-progress").textContent = "";
+  const answers = [$("answer-name").value, $("answer-id").value];
+  const input = new Uint8Array([
+    ...textToCp437(answers[0].replace(/[\r\n]/g, "")), 0x0a,
+    ...textToCp437(answers[1].replace(/[\r\n]/g, "")), 0x0a]);
+  let output = "";
+  let errors = "";
+  const answer = await folderWorker.ask(
+    { type: "run", program: "asc2grp", args: $("utf8").checked ? ["--utf8"] : [], input }, {
+      onOutput(stream, bytes) {
+        if (stream === "stderr") {
+          errors += cp437ToText(bytes);
+        } else {
+          output += cp437ToText(bytes);
+        }
+        writeToConsole(bytes);
+      },
+      onProgress(progress) {
+        byId("run-progress").textContent = linesText(progress.linesRead);
+      },
+    });
+  paintConsole();
+  byId("run-progress").textContent = "";
+  if (answer.failure) {
+    byId("run-status").textContent = `Ended by the browser: ${answer.failure}`;
+    setRunning(false);
+    return;
+  }
+  console.dataset.exitStatus = String(answer.status);
+  byId("run-status").textContent = endMeaning(answer.status, output, errors);
+  // The program's hint says the list looks like UTF-8: the switch that follows it is offered.
+  const offered = errors.includes(ListHint) && !$("utf8").checked;
+  byId("utf8-field").classList.toggle("offered", offered);
+  setRunning(false);
+  if (offered) $("utf8").focus();
+}
+
+// The viewer: grpview's table of one group file as the folder holds it, its verdict and
+// its first fault. It follows the file: a run or an add that writes it anew shows it anew,
+// a rename retitles it.
+let viewed = null;  // { name, id, version, content } of the file shown
+let viewing = 0;  // counts the openings, so that only the last one asked is shown
+
+function viewerRun(args, file) {
+  return viewerWorker.ask({ type: "view", args, name: file.name, content: file.content });
+}
+
+function cell(tag, text) {
+  const element = document.createElement(tag);
+  element.textContent = text;
+  return element;
+}
+
+// Shows the file `name` of the folder; `quietly` when it follows a change, so that focus
+// stays where the person is.
+async function openInViewer(name, quietly = false) {
+  const file = fileNamed(name);
+  if (!file) return;
+  const opening = ++viewing;
+  // "--" first: a name may start with "-", as the identifier "--ab" makes "--AB0.GRP".
+  const result = await viewerRun(["--json", "--", nameToBytes(name)], file);
+  if (opening !== viewing || result.failure || result.output.length === 0) return;
+  const document_ = JSON.parse(new TextDecoder().decode(result.output));
+  const shown = document_.files[0];
+  viewed = { name, id: file.id, version: file.version, content: file.content };
+  byId("viewer-section").hidden = false;
+  byId("viewer-title").textContent = shownName(name);
+  const table = $("viewer");
+  table.dataset.verdict = shown.valid ? "valid" : "invalid";
+  const verdict = byId("viewer-verdict");
+  verdict.textContent = shown.valid ?
+    `Valid: ${shown.count} ${shown.count === 1 ? "entry" : "entries"}.` :
+    shown.fault.offset === null ? `Cannot be read: ${shown.fault.message}.` :
+      `Invalid at byte ${shown.fault.offset}: ${shown.fault.message}.`;
+  const body = table.querySelector("tbody");
+  body.replaceChildren(...(shown.entries ?? []).map((entry, i) => {
+    const row = document.createElement("tr");
+    row.append(cell("th", String(i + 1)), cell("td", shownText(entry.column1)),
+      cell("td", shownText(entry.column2)), cell("td", shownText(entry.column3)),
+      cell("td", shownText(entry.column4)));
+    row.firstChild.scope = "row";
+    return row;
+  }));
+  byId("save-list").disabled = !shown.valid;
+  byId("list-refused").textContent = "";
+  if (!quietly) byId("viewer-title").focus();
+}
+
+function closeViewer() {
+  byId("viewer-section").hidden = true;
+  viewed = null;
+  ++viewing;
+}
+
+// After each change of the folder: the file shown, under its name now, as it is now; in
+// its place a file added under its name; nothing when it is gone.
+function followInViewer() {
+  if (!viewed) return;
+  const same = shownFiles.find((file) => file.id === viewed.id);
+  if (same) {
+    if (same.name !== viewed.name || same.version !== viewed.version) {
+      openInViewer(same.name, true);
+    }
+    return;
+  }
+  if (fileNamed(viewed.name)) {
+    openInViewer(viewed.name, true);
+  } else {
+    closeViewer();
+  }
+}
+
+// Saves the list of the file as the viewer shows it.
+async function saveAsList() {
+  if (!viewed) return;
+  const utf8 = byId("list-utf8").checked;
+  const result = await viewerRun(["--list", ...(utf8 ? ["--utf8"] : []), "--",
+    nameToBytes(viewed.name)], viewed);
+  if (result.failure || result.status !== 0) {
+    byId("list-refused").textContent = result.failure ??
+      new TextDecoder().decode(result.errors).trim();
+    return;
+  }
+  save(result.output, cp437ToText(viewed.name).replace(/\.GRP$/i, "") + ".txt", "text/plain");
+}
+
 async function start() {
-  startWorker();
+  const source = byId("worker-source");
+  const script = source &&
+    URL.createObjectURL(new Blob([source.textContent], { type: "text/javascript" }));
+  folderWorker = startWorker(script);
+  viewerWorker = startWorker(script);
   acceptDrops();
   $("add-files").addEventListener("change", async (event) => {
-    await addFiles(event.target.files);
+    await addFiles([...event.target.files]);
     event.target.value = "";
   });
   byId("run-form").addEventListener("submit", runConverter);
   $("download-zip").addEventListener("click", downloadZip);
   byId("save-list").addEventListener("click", saveAsList);
-  byId("close-viewer").addEventListener("click", () => {
-    byId("viewer-section").hidden = true;
-    viewed = null;
-  });
+  byId("close-viewer").addEventListener("click", closeViewer);
   $("utf8").addEventListener("change", () => byId("utf8-field").classList.remove("offered"));
-  await ask({ type: "start", wasm: await programsModule() });
+  // Leaving the page ends the folder: a browser asks first while a group file made here
+  // has not been downloaded as it is.
+  window.addEventListener("beforeunload", (event) => {
+    if (!notDownloaded()) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+  const wasm = await programsModule();
+  await Promise.all([folderWorker.ask({ type: "start", wasm }),
+    viewerWorker.ask({ type: "start", wasm })]);
   $("run").disabled = false;
   document.documentElement.dataset.ready = "true";
 }

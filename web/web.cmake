@@ -26,7 +26,7 @@ find_program(ASC2GRP_NODE node)
 if(NOT ASC2GRP_NODE)
   message(FATAL_ERROR "node not found: apt-get install nodejs")
 endif()
-set(web_page_sources index.html style.css page.js worker.js host.js cp437.js zip.js
+set(web_page_sources index.html style.css page.js worker.js host.js cp437.js names.js zip.js
                      build_page.mjs)
 list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
@@ -53,17 +53,30 @@ if(ASC2GRP_TESTS)
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/grpview_end_to_end_test.py
             ${web_runner} ${PROJECT_BINARY_DIR}/grpview ${PROJECT_BINARY_DIR}/asc2grp)
 
+  # The native programs the browser suites compare the page with: built here, in native/,
+  # from the same source with the host's compiler as the release preset builds them, at
+  # every build of the page, so that the page is never compared with programs of another
+  # source. CMake and the compiler rebuild only what changed.
+  include(ExternalProject)
+  ExternalProject_Add(native_programs
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+    BINARY_DIR "${PROJECT_BINARY_DIR}/native"
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+               -DASC2GRP_TESTS=OFF -DASC2GRP_WERROR=${ASC2GRP_WERROR}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+
   # The page as a person uses it, in Debian's chromium and (a smoke run) firefox-esr,
   # headless, through the npm driver pinned in web/package-lock.json; what it makes is
-  # compared with what the native program of the release build makes of the same list.
-  set(ASC2GRP_NATIVE_BUILD "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
-      "The native build whose asc2grp the browser suites compare the page with")
+  # compared with what those native programs make of the same list.
   set(web_suite_environment
       "ASC2GRP_PAGE=${PROJECT_BINARY_DIR}/asc2grp.html"
-      "ASC2GRP_NATIVE=${ASC2GRP_NATIVE_BUILD}/asc2grp"
+      "ASC2GRP_NATIVE=${PROJECT_BINARY_DIR}/native/asc2grp"
       "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
   # The host's folder, on its own.
   add_test(NAME web_host COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/host_test.mjs)
+  # The .zip writer, on its own.
+  add_test(NAME web_zip COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/zip_test.mjs)
   add_test(NAME page_chromium
     COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/page_test.mjs)
   add_test(NAME page_firefox

@@ -1,17 +1,22 @@
-// The page's worker: it holds the folder and runs the programs, off the page's own thread,
-// so the page never freezes. A run's console reaches the page in the frames the console
-// writes; its end comes back with the exit status and the folder as it then is.
+// The page's workers: the programs run here, off the page's own thread, so the page never
+// freezes. The folder's worker holds the folder and runs asc2grp in it; a run's console
+// reaches the page in the frames the console writes, the folder as it changes, and its
+// end with the exit status. The viewer's worker runs grpview on one file of the folder as
+// the page last saw it, so the viewer answers at once while a run goes on.
 //
 // Messages from the page, each with an `id` that the answer repeats:
-//   { type: "start", wasm: Uint8Array }            the programs' module
-//   { type: "add", files: [File] }                  puts the files into the folder
-//   { type: "run", program, args, input: Uint8Array }  runs a program to its end
-//   { type: "read", names: [string] }               the bytes of files of the folder
-// Answers: { type: "output", stream, bytes } while a program runs; then { type: "done",
-// id, status?, files?, listing }.
+//   { type: "start", wasm: Uint8Array }                the programs' module
+//   { type: "add", files: [{ name, file: File }], at }  puts the files into the folder
+//   { type: "rename", from, to }                       renames a file of the folder
+//   { type: "run", program, args, input: Uint8Array }  runs a program in the folder
+//   { type: "view", args, name, content }              runs grpview in a folder of one file
+// Names are byte strings (names.js); `at` is the wallClock of the add.
+// While a run goes: { type: "output", id, stream, bytes } and { type: "progress", id,
+// linesRead, listing? }. Then { type: "done", id, status?, failure?, output?, errors?,
+// kept?, refused?, listing }: a listing of the folder follows every message but "view".
 
 import { Folder, FolderFile, StandardError, StandardOutput, runProgram } from "./host.js";
-import { textToCp437 } from "./cp437.js";
+import { nameToBytes } from "./names.js";
 
 const folder = new Folder();
 let programs = null;
@@ -38,6 +43,7 @@ function chosenFile(file) {
   let slice = noSlice();
   return new FolderFile({
     size: file.size,
+    blob: file,  // the file itself, which the page is sent as its content
     readSlice(position, length) {
       const inSlice = position >= slice.start &&
         position + length <= slice.start + slice.bytes.length;
@@ -60,32 +66,111 @@ function chosenFile(file) {
   });
 }
 
-// What the page shows of each file of the folder: its name (code page 437 bytes as a byte
-// string), its size, and for a group file the entry count its header gives. A chosen
-// file's header is read once, so a folder of many group files dropped into it costs no
-// reading of them at each listing.
-const chosenCounts = new WeakMap();  // a chosen file's source -> its header's count
+// Lets go of the slices of the files of `where` that a run read.
+function releaseSlices(where) {
+  for (const entry of where.entries.values()) entry.source?.release();
+}
 
-function listing() {
-  const rows = [];
-  for (const [name, entry] of folder.entries) {
-    if (entry instanceof Folder) continue;
-    const row = { name, size: entry.size, entries: null };
-    if (/\.GRP$/i.test(name) && entry.size >= 2) {
-      row.entries = entry.source ? chosenCounts.get(entry.source) : undefined;
-      if (row.entries === undefined) {
-        const header = entry.readAt(0, 2);
-        row.entries = header[0] | (header[1] << 8);
-        if (entry.source) chosenCounts.set(entry.source, row.entries);
-      }
-    }
-    rows.push(row);
+const isGroupName = (name) => /\.GRP$/i.test(name);
+
+// What the page was told of each file: a number of its own, which stays through a rename,
+// the version of the file told, whether its content went with it, and grpview's verdict.
+const told = new WeakMap();  // FolderFile -> { id, version, sent, verdict }
+let lastId = 0;
+
+function toldOf(file) {
+  let known = told.get(file);
+  if (!known || known.version !== file.version) {
+    known = { id: known?.id ?? ++lastId, version: file.version, sent: false, verdict: undefined };
+    told.set(file, known);
   }
-  return rows.sort((a, b) => naturalOrder.compare(a.name, b.name));
+  return known;
+}
+
+function quietIo(output) {
+  return {
+    readInput: () => 0,
+    write(stream, bytes) {
+      if (stream === StandardOutput) output.push(bytes.slice());
+      return bytes.length;
+    },
+    isTerminal: () => false,
+    inputMayWait: false,
+    now: () => performance.now(),
+  };
+}
+
+function joined(parts) {
+  const all = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+  let at = 0;
+  for (const part of parts) {
+    all.set(part, at);
+    at += part.length;
+  }
+  return all;
+}
+
+// grpview's verdict on each of the files `names` of the folder: its entry count, or
+// "invalid".
+function verdicts(names) {
+  const output = [];
+  runProgram(programs, "verdicts", names.map(nameToBytes), folder, quietIo(output));
+  const lines = new TextDecoder().decode(joined(output)).split("\n");
+  return names.map((_, i) => (lines[i] === "invalid" ? "invalid" : Number(lines[i])));
+}
+
+// What the page shows of each file of the folder: its name, its size, for a group file
+// grpview's verdict, whether a run made it or wrote to it, and its content: the file the
+// person chose, or the bytes a run wrote. The content goes only with a version of the file
+// the page has not been sent, and only the group files that changed since the last listing
+// are checked again. The bytes of the listing's files are views of one buffer, which its
+// message hands over whole (`transfer`); each listing is posted as it is made.
+function listing() {
+  const files = [];
+  for (const [name, entry] of folder.entries) {
+    if (entry instanceof FolderFile) files.push({ name, file: entry, known: toldOf(entry) });
+  }
+  const unchecked = files.filter(({ name, known }) =>
+    isGroupName(name) && known.verdict === undefined);
+  if (unchecked.length > 0) {
+    verdicts(unchecked.map(({ name }) => name)).forEach((verdict, i) => {
+      unchecked[i].known.verdict = verdict;
+    });
+  }
+  const unsent = files.filter(({ file, known }) => !known.sent && !file.source);
+  const buffer = new Uint8Array(unsent.reduce((sum, { file }) => sum + file.size, 0));
+  let at = 0;
+  const rows = files.map(({ name, file, known }) => {
+    const row = { name, size: file.size, entries: isGroupName(name) ? known.verdict : null,
+      made: file.written, id: known.id, version: known.version };
+    if (!known.sent && file.source) row.content = file.source.blob;
+    if (!known.sent && !file.source) {
+      buffer.set(file.bytes(), at);
+      row.content = buffer.subarray(at, at + file.size);
+      at += file.size;
+    }
+    known.sent = true;
+    return row;
+  });
+  return { rows: rows.sort((a, b) => naturalOrder.compare(a.name, b.name)),
+    transfer: [buffer.buffer] };
+}
+
+function postWithListing(message) {
+  const { rows, transfer } = listing();
+  self.postMessage({ ...message, listing: rows }, transfer);
 }
 
 // AB2.GRP before AB10.GRP, as a person counts.
 const naturalOrder = new Intl.Collator("en", { numeric: true });
+
+// The folder changes only by a run's writes while a run goes: a file made or written to
+// changes the count of files or the sum of their versions.
+function folderState() {
+  let versions = 0;
+  for (const entry of folder.entries.values()) versions += entry.version ?? 0;
+  return `${folder.entries.size}:${versions}`;
+}
 
 // The console asks the time at the end of every step, to know whether a frame is due; a
 // step takes a fraction of a microsecond, a reading of the clock far longer. The clock is
@@ -99,19 +184,49 @@ function coarseClock() {
   };
 }
 
-// Runs `program` with `args` to its end in the folder `where`, with `input` (bytes) as its
-// standard input and `write(stream, bytes)` taking its console's frames; returns its exit
-// status.
-function run(where, program, args, input, write) {
+// How often a run tells the page how far it has read and how the folder stands.
+const ProgressEvery = 250;
+const CarriageReturn = 13;
+
+function run(message) {
+  const input = message.input;
   let read = 0;
-  return runProgram(programs, program, args, where, {
+  let linesRead = 0;
+  let toldAt = performance.now();
+  let toldState = folderState();
+  // The console's frames go out as they come; the bytes are copied, for the memory they
+  // sit in is the program's.
+  return runProgram(programs, message.program, message.args, folder, {
     readInput(into) {
       const count = Math.min(into.length, input.length - read);
       into.set(input.subarray(read, read + count));
       read += count;
       return count;
     },
-    write,
+    write(stream, bytes) {
+      self.postMessage({ type: "output", id: message.id, stream: stream === StandardError ?
+        "stderr" : "stdout", bytes: bytes.slice() });
+      const now = performance.now();
+      if (now - toldAt >= ProgressEvery) {
+        toldAt = now;
+        const state = folderState();
+        const progress = { type: "progress", id: message.id, linesRead };
+        if (state === toldState) {
+          self.postMessage(progress);
+        } else {
+          postWithListing(progress);
+        }
+        toldState = state;
+      }
+      return bytes.length;
+    },
+    // The lines read so far are the line ends among the bytes the program has read.
+    fileRead(bytes) {
+      for (let at = bytes.indexOf(CarriageReturn); at >= 0;
+        at = bytes.indexOf(CarriageReturn, at + 1)) {
+        linesRead += 1;
+      }
+    },
     // The console is a screen that shows both streams, so it moves in frames and a stop's
     // line starts below the counter it is about; the answers are handed, not typed there,
     // so the program shows them as a piped run does.
@@ -124,9 +239,9 @@ function run(where, program, args, input, write) {
 // The browser compiles the programs at first for a quick start, and again for speed each
 // function that has run a while; a function already running keeps its first code to its
 // end, and a conversion is one call that lasts the whole run. So once it has the programs
-// the worker converts a small list of its own, in a folder of its own that it then drops,
-// and the person's first run has the fast code from its start. A run asked for meanwhile
-// waits for it: about 20 ms.
+// the worker converts a small list of its own, and takes grpview's verdicts on the group
+// files made, in a folder of its own that it then drops: the person's first run has the
+// fast code from its start. A run asked for meanwhile waits for it.
 const WarmUpLines = 5000;
 
 function warmUp() {
@@ -135,8 +250,66 @@ function warmUp() {
     lines.push(`Name ${i}`.padEnd(20), `Street ${i}`.padEnd(27), "tail of line\r\n");
   }
   const scratch = new Folder();
-  scratch.entries.set("LIST.TXT", FolderFile.ofBytes(textToCp437(lines.join(""))));
-  run(scratch, "asc2grp", [], textToCp437("LIST.TXT\nWARM\n"), (stream, bytes) => bytes.length);
+  scratch.entries.set("LIST.TXT", FolderFile.ofBytes(new TextEncoder().encode(lines.join(""))));
+  const input = new TextEncoder().encode("LIST.TXT\nWARM\n");
+  let read = 0;
+  runProgram(programs, "asc2grp", [], scratch, {
+    readInput(into) {
+      const count = Math.min(into.length, input.length - read);
+      into.set(input.subarray(read, read + count));
+      read += count;
+      return count;
+    },
+    write: (stream, bytes) => bytes.length,
+    isTerminal: (stream) => stream === StandardOutput || stream === StandardError,
+    inputMayWait: false,
+    now: coarseClock(),
+  });
+  const groups = [...scratch.entries.keys()].filter(isGroupName);
+  runProgram(programs, "verdicts", groups.map(nameToBytes), scratch, quietIo([]));
+}
+
+// grpview in a folder of the one file `name`, with its output and errors as they came.
+function view(message) {
+  const alone = new Folder();
+  alone.entries.set(message.name, message.content instanceof Blob ? chosenFile(message.content) :
+    FolderFile.ofBytes(message.content));
+  const output = [];
+  const errors = [];
+  const status = runProgram(programs, "grpview", message.args, alone, {
+    ...quietIo(output),
+    write(stream, bytes) {
+      (stream === StandardOutput ? output : errors).push(bytes.slice());
+      return bytes.length;
+    },
+  });
+  releaseSlices(alone);
+  return { status, output: joined(output), errors: joined(errors) };
+}
+
+// Adds the files, but none whose name a run wrote to after the add was asked for: the
+// later write wins, as in a folder on disk.
+function add(message) {
+  const kept = [];
+  for (const { name, file } of message.files) {
+    const existing = folder.entries.get(name);
+    if (existing instanceof FolderFile && existing.changedAt > message.at) {
+      kept.push(name);
+      continue;
+    }
+    folder.entries.set(name, chosenFile(file));
+  }
+  return kept;
+}
+
+function rename({ from, to }) {
+  const file = folder.entries.get(from);
+  if (!(file instanceof FolderFile)) return "gone";
+  if (to === from) return null;
+  if (folder.entries.has(to)) return "taken";
+  folder.entries.delete(from);
+  folder.entries.set(to, file);
+  return null;
 }
 
 self.onmessage = (event) => {
@@ -148,43 +321,29 @@ self.onmessage = (event) => {
       setTimeout(warmUp, 0);
       break;
     case "add":
-      for (const file of message.files) {
-        folder.entries.set(String.fromCharCode(...textToCp437(file.name)), chosenFile(file));
-      }
+      answer.kept = add(message);
       break;
+    case "rename":
+      answer.refused = rename(message);
+      break;
+    // A program that traps (a fault the browser catches, memory it cannot have) ends
+    // with no exit status: the page is told what the browser said.
     case "run":
-      // A program that traps (a fault the browser catches, memory it cannot have) ends
-      // with no exit status: the page is told what the browser said.
       try {
-        // The console's frames go out as they come; the bytes are copied, for the memory
-        // they sit in is the program's.
-        answer.status = run(folder, message.program, message.args, message.input,
-          (stream, bytes) => {
-            self.postMessage({ type: "output", id: message.id, stream: stream === StandardError ?
-              "stderr" : "stdout", bytes: bytes.slice() });
-            return bytes.length;
-          });
+        answer.status = run(message);
       } catch (error) {
         answer.failure = String(error);
       }
-      for (const entry of folder.entries.values()) entry.source?.release();
+      releaseSlices(folder);
       break;
-    case "read":
-      // A chosen file is read as it is now; one the browser refuses to read (it changed
-      // or went since it was chosen) has no bytes.
-      answer.files = message.names.map((name) => {
-        const entry = folder.entries.get(name);
-        if (!(entry instanceof FolderFile)) return { name, bytes: null };
-        try {
-          return { name, bytes: entry.bytes().slice() };
-        } catch (error) {
-          return { name, bytes: null };
-        } finally {
-          entry.source?.release();
-        }
-      });
-      break;
+    case "view":
+      try {
+        Object.assign(answer, view(message));
+      } catch (error) {
+        answer.failure = String(error);
+      }
+      self.postMessage(answer);
+      return;
   }
-  answer.listing = listing();
-  self.postMessage(answer);
+  postWithListing(answer);
 };

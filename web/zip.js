@@ -2,6 +2,8 @@
 // are the group files' own code page 437 bytes: the format's default for names when the
 // UTF-8 flag is clear, so unzip tools on DOS and Windows show É0.GRP as É0.GRP.
 
+import { bytesToName } from "./names.js";
+
 const CrcTable = (() => {
   const table = new Uint32Array(256);
   for (let n = 0; n < 256; ++n) {
@@ -27,10 +29,24 @@ function dosTime(when) {
   };
 }
 
+// A name an unzip tool writes into the folder it unzips into, and nowhere else: not empty,
+// no "/" or "\\" in it, no drive before it, not "." or "..".
+function isBaseName(name) {
+  const text = bytesToName(name);
+  return text !== "" && text !== "." && text !== ".." && !/[/\\]/.test(text) &&
+    !/^[A-Za-z]:/.test(text);
+}
+
 // The .zip of `files`, each { name: Uint8Array (code page 437), bytes: Uint8Array }, as one
 // Uint8Array. The files are stored, not compressed: group files are small, and a stored
-// file needs no code beyond this.
+// file needs no code beyond this. A name that is no base name is refused: it throws, and
+// no .zip is made.
 export function makeZip(files, when = new Date()) {
+  for (const file of files) {
+    if (!isBaseName(file.name)) {
+      throw new Error(`a .zip entry's name must be a base name: ${bytesToName(file.name)}`);
+    }
+  }
   const { time, date } = dosTime(when);
   const locals = [];
   const centrals = [];

@@ -6,6 +6,7 @@
 
 #include "conversion/conversion_run.h"
 #include "platform/standard_streams.h"
+#include "text/shown_text.h"
 #include "version.h"
 
 namespace asc2grp {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view HelpText =
     "Usage: asc2grp [--utf8]\n"
-    "       asc2grp --help | --version\n"
+    "       asc2grp -h | --help | --version\n"
     "\n"
     "Converts a list kept as DOS text into group files of at most 99 entries, in the\n"
     "current folder, named after a group identifier: AB0.GRP, AB1.GRP, ... for ab.\n"
@@ -48,22 +49,32 @@ void RunCommandLine(Platform& platform, std::span<const char* const> arguments) 
 }
 
 void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments) {
+  auto is_help = [](std::string_view argument) { return argument == "--help" || argument == "-h"; };
   if (arguments.empty()) ConversionRun(platform);
   if (arguments.size() == 1 && arguments[0] == "--utf8") {
     ConversionRun(platform, ListEncoding::Utf8);
   }
-  if (arguments.size() == 1 && arguments[0] == "--help") PrintAndExit(platform, HelpText);
+  if (arguments.size() == 1 && is_help(arguments[0])) PrintAndExit(platform, HelpText);
   if (arguments.size() == 1 && arguments[0] == "--version") {
     PrintAndExit(platform, VersionLine("asc2grp").View());
   }
-  auto known = [](std::string_view argument) {
-    return argument == "--help" || argument == "--version" || argument == "--utf8";
+  auto known = [&is_help](std::string_view argument) {
+    return is_help(argument) || argument == "--version" || argument == "--utf8";
   };
   std::string_view refused = known(arguments[0]) ? arguments[1] : arguments[0];
   // An option the program has, given where it does not go, is not unknown.
-  std::string_view what = known(refused) ? "unexpected" : "unknown";
-  WriteToStandardError(platform,
-                       {"asc2grp: ", what, " argument '", refused, "'; see 'asc2grp --help'\n"});
+  std::string_view what = known(refused)                                   ? "unexpected argument"
+                          : refused.size() > 1 && refused.starts_with('-') ? "unknown option"
+                                                                           : "unknown argument";
+  // The argument is shown as grpview shows a name, so that no terminal control sequence
+  // in it reaches the terminal.
+  ErrorLine line{.platform = platform};
+  AddToLine(line, "asc2grp: ");
+  AddToLine(line, what);
+  AddToLine(line, " '");
+  ShowName(refused, [&line](std::string_view piece) { AddToLine(line, piece); });
+  AddToLine(line, "'; see 'asc2grp --help'\n");
+  SendLine(line);
   platform.Exit(UsageErrorStatus);
 }
 

@@ -129,6 +129,8 @@ TEST(ConversionRun, OnWindowsRefusesItsPathCharactersAndPortsBeforeOpeningTheLis
                  {"lpt", "Problem 1102: Group ID names a device."},
                  // o grave has no capital of its own: the names are COM0.GRP, COM1.GRP, ...
                  {"c\x95m", "Problem 1102: Group ID names a device."},
+                 // The name's part before its first dot is the device: NUL.0.GRP.
+                 {"nUl.", "Problem 1102: Group ID names a device."},
                  {"com1", ""},
                  {"con", ""}}) {
     FakePlatform fake;

@@ -139,10 +139,11 @@ StoredEntry EntryOf(std::span<const char> file, std::size_t index) {
 
 void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
                bool raw) {
+  auto write = [&out](std::string_view piece) { WriteText(out, piece); };
   if (raw) {
-    WriteText(out, name);
+    ShowRawName(name, write);
   } else {
-    ShowName(name, [&out](std::string_view piece) { WriteText(out, piece); });
+    ShowName(name, write);
   }
   WriteText(out, count == 1 ? ": 1 entry\n" : ": ");
   if (count != 1) {

@@ -41,7 +41,8 @@ struct StoredEntry {
 
 // Shows a valid file as a table: a line naming it and its count, a heading, then a row a
 // entry with its four columns trimmed. Characters are shown as ShownCharacter has them,
-// unless `raw` keeps every byte as it is.
+// unless `raw` keeps every byte of the columns as it is, and the name's as ShowRawName
+// does.
 void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
                bool raw);
 

@@ -17,10 +17,11 @@ namespace {
 constexpr std::string_view HelpText =
     "Usage: grpview [--raw | --json] [--] FILE...\n"
     "       grpview --list [--utf8] [--] FILE\n"
-    "       grpview --help | --version\n"
+    "       grpview -h | --help | --version\n"
     "\n"
     "Shows group files and checks them: the entry count, then each entry's four columns.\n"
     "A FILE of - is standard input; -- ends the options, so a FILE may start with -.\n"
+    "On Windows, grpview matches * and ? in the last part of a FILE itself.\n"
     "  --raw    keep the bytes of the columns as they are (code page 437), instead of\n"
     "           showing them as UTF-8\n"
     "  --json   print one JSON document for all the files\n"
@@ -64,6 +65,17 @@ enum class Form { Table, Raw, Json, List };
   platform.Exit(2);
 }
 
+// Names the option the viewer does not have, shown as a file name is, so that no terminal
+// control sequence in it reaches the terminal.
+[[noreturn]] void RefuseUnknownOption(Platform& platform, std::string_view option) {
+  ErrorLine line{.platform = platform};
+  AddToLine(line, "grpview: unknown option '");
+  ShowName(option, [&line](std::string_view piece) { AddToLine(line, piece); });
+  AddToLine(line, "'; see 'grpview --help'\n");
+  SendLine(line);
+  platform.Exit(2);
+}
+
 // The file name that stands for standard input, and how it is shown.
 constexpr std::string_view StandardInputName = "-";
 constexpr std::string_view StandardInputShown = "(standard input)";
@@ -83,9 +95,9 @@ struct ReadFile {
   FailureWords reason;  // the host's words for the failure, when error is not 0
 };
 
-void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
+// Reads the file `name`, or standard input when `standard_input`.
+void ReadWhole(Platform& platform, std::string_view name, bool standard_input, ReadFile& file) {
   file.kept = 0;
-  const bool standard_input = name == StandardInputName;
   OpenResult opened = standard_input ? OpenResult{StandardInput, 0} : platform.OpenForReading(name);
   file.error = opened.error;
   if (opened.error != 0) {
@@ -105,6 +117,10 @@ void ReadWhole(Platform& platform, std::string_view name, ReadFile& file) {
   if (!standard_input) (void)platform.Close(opened.file);
 }
 
+// What a pattern that matches no file is, as an unreadable file: no such file, as DOS
+// numbers it.
+constexpr ErrorCode NoFileMatched = 2;
+
 // What the command line asks for: the form, and the files from `first_file` on.
 struct ViewRequest {
   Form form = Form::Table;
@@ -112,8 +128,9 @@ struct ViewRequest {
   bool utf8 = false;  // --list writes the list in UTF-8
 };
 
-// Reads the options before the first file name, or up to --, which ends them; --help and
-// --version end the process, and so does a wrong argument.
+// Reads the options before the first file name, or up to --, which ends them; --help (or
+// -h) and --version end the process, and so does a wrong argument, among them any other
+// argument before the files that starts with "-".
 ViewRequest ParseArguments(Platform& platform, std::span<const char* const> arguments) {
   ViewRequest request{.form = Form::Table, .first_file = arguments.size()};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -122,7 +139,7 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
       request.first_file = i + 1;
       break;
     }
-    if (argument == "--help") PrintText(platform, HelpText);
+    if (argument == "--help" || argument == "-h") PrintText(platform, HelpText);
     if (argument == "--version") PrintText(platform, VersionLine("grpview").View());
     if (argument == "--utf8") {
       request.utf8 = true;
@@ -133,7 +150,9 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
                  : argument == "--list" ? Form::List
                                         : Form::Table;
     if (asked == Form::Table) {
-      if (argument.starts_with("--")) RefuseArguments(platform, "unknown option");
+      // An option the viewer lacks, not a file: a file whose name starts with "-" is named
+      // after --. A "-" alone is standard input.
+      if (argument.size() > 1 && argument.starts_with('-')) RefuseUnknownOption(platform, argument);
       request.first_file = i;
       break;
     }
@@ -147,28 +166,15 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   if (request.form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
   if (request.utf8 && request.form != Form::List)
     RefuseArguments(platform, "--utf8 goes with --list");
-  return request;
-}
-
-// A line on standard error, gathered so that it goes out in one write; a line too long
-// for the room goes out in pieces.
-struct ErrorLine {
-  Platform& platform;
-  std::size_t length = 0;
-  std::array<char, 1024> bytes{};
-};
-
-void AddToLine(ErrorLine& line, std::string_view text) {
-  while (!text.empty()) {
-    if (line.length == line.bytes.size()) {
-      WriteToStandardError(line.platform, {{line.bytes.data(), line.length}});
-      line.length = 0;
+  // A pattern is as many files as it matches.
+  if (request.form == Form::List && arguments.back() != StandardInputName) {
+    std::size_t seen = 0;
+    auto until_a_second = [&seen](std::string_view) { return ++seen < 2; };
+    if (platform.ForEachFileMatching(arguments.back(), until_a_second).count > 1) {
+      RefuseArguments(platform, "--list takes one file");
     }
-    std::size_t taken = std::min(text.size(), line.bytes.size() - line.length);
-    std::copy_n(text.begin(), taken, line.bytes.begin() + static_cast<std::ptrdiff_t>(line.length));
-    line.length += taken;
-    text.remove_prefix(taken);
   }
+  return request;
 }
 
 // Tells on standard error what `check` found wrong with the file `name`, and at which
@@ -189,7 +195,7 @@ void TellFault(Platform& platform, std::string_view name, const GroupFileCheck& 
   }
   AddToLine(line, check.fault.View());
   AddToLine(line, "\n");
-  WriteToStandardError(platform, {{line.bytes.data(), line.length}});
+  SendLine(line);
 }
 
 // Checks the file read into `file` and names its fault on standard error.
@@ -250,17 +256,57 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   Console out = StartConsole(platform, typed, StopOnOutputFailure);
   ReadFile file;
   bool all_shown = true;
+  bool first = true;
+  auto view = [&](std::string_view name) {
+    GroupFileCheck check = CheckAndTell(platform, name, file);
+    std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
+    all_shown = ShowFile(out, request, first, shown, file, check) && all_shown;
+    first = false;
+  };
   if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
   for (std::size_t i = request.first_file; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
-    ReadWhole(platform, name, file);
-    GroupFileCheck check = CheckAndTell(platform, name, file);
-    std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
-    all_shown = ShowFile(out, request, i == request.first_file, shown, file, check) && all_shown;
+    // --list shows one file, however many a pattern matched since it was counted.
+    FileMatches matches = name == StandardInputName
+                              ? FileMatches{}
+                              : platform.ForEachFileMatching(name, [&](std::string_view match) {
+                                  ReadWhole(platform, match, false, file);
+                                  view(match);
+                                  return request.form != Form::List;
+                                });
+    if (!matches.is_pattern) {
+      ReadWhole(platform, name, name == StandardInputName, file);
+      view(name);
+    } else if (matches.count == 0) {
+      // A pattern that matches no file is named as a file that is not there is.
+      file.kept = 0;
+      file.error = NoFileMatched;
+      file.reason = platform.DescribeFailure(matches.host_error);
+      view(name);
+    }
   }
   if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);
   platform.Exit(all_shown ? 0 : 1);
+}
+
+void ShowVerdicts(Platform& platform, std::span<const char* const> names) {
+  InputBuffer typed;
+  Console out = StartConsole(platform, typed, StopOnOutputFailure);
+  ReadFile file;
+  for (std::string_view name : names) {
+    ReadWhole(platform, name, false, file);
+    GroupFileCheck check;
+    if (file.error == 0) check = CheckGroupFile(std::span(file.bytes.data(), file.kept));
+    if (check.valid) {
+      WriteNumber(out, static_cast<std::int32_t>(check.count), 0);
+      WriteText(out, "\n");
+    } else {
+      WriteText(out, "invalid\n");
+    }
+  }
+  FlushConsole(out);
+  platform.Exit(0);
 }
 
 }  // namespace asc2grp

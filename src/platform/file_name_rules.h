@@ -10,8 +10,9 @@ namespace asc2grp {
 extern const FileNameRules PosixFileNameRules;
 
 // Windows: the backslash and "/" lead into another folder, ":" to another drive or to a
-// stream of the file, a NUL ends the name. COM1 to COM9 and LPT1 to LPT9 are ports,
-// whatever their case and whatever extension follows.
+// stream of the file, a NUL ends the name. A name whose part before its first dot, blanks
+// at its end dropped, is CON, PRN, AUX, NUL, COM0 to COM9 or LPT0 to LPT9 (or COM or LPT
+// with a superscript digit) is that device, whatever its case and whatever follows.
 extern const FileNameRules WindowsFileNameRules;
 
 }  // namespace asc2grp

@@ -25,22 +25,25 @@ TEST(FileNameRules, EachHostNamesItsPathCharacters) {
   }
 }
 
-TEST(FileNameRules, OnlyWindowsHasPortsAmongGroupFileNames) {
-  struct Case {
-    std::string_view stem;
-    bool on_windows;
-  };
-  for (Case c : {Case{"COM", true},
-                 {"LPT", true},
-                 {"com", true},
-                 {"lPt", true},
-                 {"CON", false},  // CON0.GRP is a file: only the name CON alone is the console
-                 {"COM1", false},
-                 {"CO", false},
-                 {"", false},
-                 {"XCOM", false}}) {
-    EXPECT_EQ(WindowsFileNameRules.names_a_device(c.stem), c.on_windows) << c.stem;
-    EXPECT_FALSE(PosixFileNameRules.names_a_device(c.stem)) << c.stem;
+TEST(FileNameRules, OnlyWindowsHasDevicesAmongGroupFileNames) {
+  // Each identifier makes the names identifier, 0 to 999 and ".GRP": NUL. makes NUL.0.GRP,
+  // con.x makes CON.X0.GRP, lpt1. makes LPT1.0.GRP and com makes COM0.GRP to COM9.GRP, which
+  // Windows reads as devices. Blanks before the dot are dropped (NUL .); \xFD is code page
+  // 437's superscript two.
+  for (std::string_view identifier :
+       {"COM",   "LPT",   "com",   "lPt",   "NUL.",  "nul.",     "Nul.x",
+        "CON.",  "con.x", "PRN.",  "AUX.",  "aux..", "NUL .",    "CON  .",
+        "COM0.", "com9.", "LPT0.", "lpt1.", "LPT9.", "COM\xFD.", "lpt\xFD."}) {
+    EXPECT_TRUE(WindowsFileNameRules.names_a_device(identifier)) << identifier;
+    EXPECT_FALSE(PosixFileNameRules.names_a_device(identifier)) << identifier;
+  }
+  // Files, such as CON0.GRP (only the name CON alone is the console), COM10.GRP, COM.0.GRP
+  // (COM alone is no port), COM\xFC.0.GRP (a superscript n is no digit) and A.NUL0.GRP.
+  for (std::string_view identifier :
+       {"CON", "NUL", "prn", "AUX", "COM1", "COM.", "LPT.", "COM\xFC.", "LPT\xFD", "NULL.", "NU.",
+        "CONX.", "A.NUL", ".NUL", "N UL.", "", ".", "CO", "XCOM"}) {
+    EXPECT_FALSE(WindowsFileNameRules.names_a_device(identifier)) << identifier;
+    EXPECT_FALSE(PosixFileNameRules.names_a_device(identifier)) << identifier;
   }
 }
 

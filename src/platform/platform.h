@@ -84,9 +84,17 @@ struct FileNameRules {
   // The characters that, in a name, lead out of the current folder, onto another drive or
   // stream, or cut the name short.
   std::string_view path_characters;
-  // True when the files named `stem`, a digit and ".GRP" would be devices of the host
-  // rather than files. `stem` is upper-cased, as group file names are.
-  bool (*names_a_device)(std::string_view stem);
+  // True when the files named `identifier`, a group's number and ".GRP" would be devices
+  // of the host rather than files. `identifier` is upper-cased, as group file names are.
+  bool (*names_a_device)(std::string_view identifier);
+};
+
+// What a look for the files that a pattern names found.
+struct FileMatches {
+  // The name was a pattern that the program is to match itself, and the host looked.
+  bool is_pattern = false;
+  std::size_t count = 0;     // names handed on
+  HostError host_error = 0;  // why none was, when count is 0
 };
 
 struct IoResult {
@@ -125,8 +133,9 @@ class Platform {
   // to type a list as the DOS console does: Enter ends a line with CR, Ctrl-Z is typed as
   // itself, the list's end mark, not a request to suspend, and Ctrl-D at the start of a
   // line ends the input; the terminal still echoes and edits the line. Its own settings come back
-  // before the process ends, however it ends. Where standard input is no terminal, or
-  // one that types a list so already, nothing changes.
+  // before the process ends, however it ends, and while it is stopped; they are set for the
+  // list again when it goes on. Where standard input is no terminal, or one that types a
+  // list so already, nothing changes.
   virtual void StartTypedList() = 0;
   // What the bytes written to standard output from now on are: code page 437 or UTF-8.
   // A console that shows characters, not bytes, needs to know; a terminal that is handed
@@ -151,6 +160,19 @@ class Platform {
   // True when a write failed because the reader of its pipe has gone, which a tool whose
   // output is cut short on purpose (| head) ends on without a word.
   [[nodiscard]] virtual bool IsBrokenPipe(HostError host_error) const = 0;
+  // Where the host's shells hand * and ? in a program's file arguments to it as typed, so
+  // that the program matches them itself (Windows), hands `each` the name of every file
+  // that `pattern`'s last part matches, after the pattern's folder part, in the order
+  // the host lists them, until `each` returns false. A name without * or ?, or any name
+  // where a shell has matched the patterns already (POSIX), is no pattern: nothing is
+  // looked at.
+  template <typename Each>
+  FileMatches ForEachFileMatching(std::string_view pattern, Each each) {
+    return MatchFiles(
+        pattern,
+        [](void* context, std::string_view name) { return (*static_cast<Each*>(context))(name); },
+        &each);
+  }
   // Ends the process at once with `status`; nothing is flushed or closed on the way.
   [[noreturn]] void Exit(int status) {
     EndProcess(status);
@@ -159,6 +181,12 @@ class Platform {
 
  protected:
   virtual void EndProcess(int status) = 0;
+  // ForEachFileMatching's look, calling `each` with `context`. Only a host that leaves
+  // patterns to the program has one.
+  virtual FileMatches MatchFiles(std::string_view, bool (*)(void* context, std::string_view name),
+                                 void*) {
+    return {};
+  }
 };
 
 }  // namespace asc2grp

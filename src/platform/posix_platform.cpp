@@ -124,10 +124,16 @@ void TakeClosedStandardStreams() {
   }
 }
 
-// The terminal's own settings while a list is typed at it. A signal that ends the process
-// must put them back, and a signal's handler reaches nothing but what the file holds.
+// The terminal's own settings while a list is typed at it, and the settings the list is
+// typed with. A signal that ends or stops the process must put the own ones back, and
+// one that continues it the typing ones, and a signal's handler reaches nothing but what
+// the file holds.
 termios own_terminal_settings;
+termios typing_settings;
+// The typing settings are in force.
 volatile std::sig_atomic_t terminal_changed = 0;
+// The list is typed: a process that goes on types it with the typing settings again.
+volatile std::sig_atomic_t list_being_typed = 0;
 
 // The signals that end a process unless it handles them: a hang-up, Ctrl-C, Ctrl-\, a
 // request to end, the timers and the user's own, the limits, and a program fault (the
@@ -137,12 +143,37 @@ constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, 
                                  SIGUSR2, SIGXCPU, SIGPROF, SIGVTALRM, SIGSEGV, SIGBUS,
                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS};
 
-void RestoreTerminal() {
+// The signals that stop a process unless it handles them: a request to stop (kill -TSTP;
+// Ctrl-Z is the list's own while it is typed) and a read or a change of the terminal from
+// the background.
+constexpr int StoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// Puts the terminal's own settings back where the typing settings are in force.
+void PutOwnSettingsBack() {
   if (terminal_changed == 0) return;
   // A terminal that has hung up refuses; there is nothing left to restore then.
   while (::tcsetattr(STDIN_FILENO, TCSANOW, &own_terminal_settings) != 0 && errno == EINTR) {
   }
   terminal_changed = 0;
+}
+
+// The list is no longer typed: the terminal's own settings come back, for good.
+void RestoreTerminal() {
+  list_being_typed = 0;
+  PutOwnSettingsBack();
+}
+
+// Only the process group in front of the terminal has a say over its settings: one in the
+// background that tried would be stopped, and the shell in front would lose its own.
+bool InFrontOfTheTerminal() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+
+// Sets the typing settings again while the list is typed. A process that goes on in the
+// background is set again when it comes to the front, which continues it once more.
+void TypeTheListAgain() {
+  if (list_being_typed == 0 || !InFrontOfTheTerminal()) return;
+  terminal_changed = 1;
+  while (::tcsetattr(STDIN_FILENO, TCSANOW, &typing_settings) != 0 && errno == EINTR) {
+  }
 }
 
 // Puts the terminal back, then lets the signal end the process as it would have: the
@@ -152,19 +183,58 @@ extern "C" void RestoreTerminalAndEnd(int signal_number) {
   ::raise(signal_number);
 }
 
-void RestoreTerminalOnEndingSignals() {
+// Puts the terminal's own settings back, so that the shell and whatever runs while the
+// process is stopped meet them, then stops the process as the signal would have. When it
+// goes on, the handler is in place for the next stop.
+extern "C" void RestoreTerminalAndStop(int signal_number) {
+  const int saved_errno = errno;
+  if (InFrontOfTheTerminal()) PutOwnSettingsBack();
+  struct sigaction stopping {
+  }, handling{};
+  stopping.sa_handler = SIG_DFL;
+  sigemptyset(&stopping.sa_mask);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  ::sigaction(signal_number, &stopping, &handling);
+  ::sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  ::raise(signal_number);
+  // Going on: SIGCONT has set the typing settings again. In a process group that no shell
+  // looks after the signal stops nothing, and the list goes on being typed as before.
+  ::sigprocmask(SIG_BLOCK, &only_this, nullptr);
+  ::sigaction(signal_number, &handling, nullptr);
+  TypeTheListAgain();
+  errno = saved_errno;
+}
+
+extern "C" void TypeTheListOnContinuing(int) {
+  const int saved_errno = errno;
+  TypeTheListAgain();
+  errno = saved_errno;
+}
+
+// Hands `signal_number` to `handler`, unless whoever started the program ignores it
+// (nohup), in which case it stays ignored.
+void Handle(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction present {};
+  if (::sigaction(signal_number, nullptr, &present) != 0 || present.sa_handler == SIG_IGN) return;
+  struct sigaction handling {};
+  handling.sa_handler = handler;
+  handling.sa_flags = flags;
+  sigemptyset(&handling.sa_mask);
+  ::sigaction(signal_number, &handling, nullptr);
+}
+
+// While the list is typed, every signal that ends or stops the process puts the
+// terminal's own settings back first, and going on sets the typing settings again.
+void HandleSignalsWhileTheListIsTyped() {
   for (int signal_number : EndingSignals) {
-    struct sigaction present {};
-    // A signal ignored by whoever started the program stays ignored (nohup).
-    if (::sigaction(signal_number, nullptr, &present) != 0 || present.sa_handler == SIG_IGN) {
-      continue;
-    }
-    struct sigaction restoring {};
-    restoring.sa_handler = RestoreTerminalAndEnd;
-    restoring.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigemptyset(&restoring.sa_mask);
-    ::sigaction(signal_number, &restoring, nullptr);
+    Handle(signal_number, RestoreTerminalAndEnd, static_cast<int>(SA_RESETHAND));
   }
+  for (int signal_number : StoppingSignals) {
+    Handle(signal_number, RestoreTerminalAndStop, SA_RESTART);
+  }
+  Handle(SIGCONT, TypeTheListOnContinuing, SA_RESTART);
 }
 
 }  // namespace
@@ -289,12 +359,14 @@ void PosixPlatform::StartTypedList() {
 #if defined(VDSUSP)
   typing.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
-  RestoreTerminalOnEndingSignals();
+  typing_settings = typing;
+  HandleSignalsWhileTheListIsTyped();
   terminal_changed = 1;
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &typing) != 0) {
     terminal_changed = 0;
     return;
   }
+  list_being_typed = 1;
   typed_list_ = true;
 }
 

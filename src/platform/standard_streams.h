@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -21,6 +24,35 @@ inline void WriteToStandardError(Platform& platform,
   for (std::string_view piece : pieces) {
     (void)platform.Write(StandardError, {piece.data(), piece.size()});
   }
+}
+
+// A line on standard error, gathered so that it goes out in one write; a line too long
+// for the room goes out in pieces.
+struct ErrorLine {
+  Platform& platform;
+  std::size_t length = 0;
+  std::array<char, 1024> bytes{};
+};
+
+// Adds `text` to the line, handing what the line holds to standard error first when the
+// room is full.
+inline void AddToLine(ErrorLine& line, std::string_view text) {
+  while (!text.empty()) {
+    if (line.length == line.bytes.size()) {
+      WriteToStandardError(line.platform, {{line.bytes.data(), line.length}});
+      line.length = 0;
+    }
+    std::size_t taken = std::min(text.size(), line.bytes.size() - line.length);
+    std::copy_n(text.begin(), taken, line.bytes.begin() + static_cast<std::ptrdiff_t>(line.length));
+    line.length += taken;
+    text.remove_prefix(taken);
+  }
+}
+
+// Writes what the line holds to standard error.
+inline void SendLine(ErrorLine& line) {
+  WriteToStandardError(line.platform, {{line.bytes.data(), line.length}});
+  line.length = 0;
 }
 
 }  // namespace asc2grp

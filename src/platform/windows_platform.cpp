@@ -151,6 +151,23 @@ DWORD ToWidePath(std::string_view name, TextEncoding encoding, WidePath& path) {
   return ERROR_SUCCESS;
 }
 
+// `wide`, a name the system gave, in code page 437 bytes ("?" for a character code page
+// 437 lacks) or UTF-8, in `room`. Returns its length; 0 when it does not fit.
+std::size_t NameFromWide(std::wstring_view wide, TextEncoding encoding, std::span<char> room) {
+  if (wide.empty()) return 0;
+  if (encoding == TextEncoding::CodePage437) {
+    if (wide.size() > room.size()) return 0;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+      int byte = CodePage437OfUnicode(wide[i]);
+      room[i] = static_cast<char>(byte < 0 ? '?' : byte);
+    }
+    return wide.size();
+  }
+  int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                     room.data(), static_cast<int>(room.size()), nullptr, nullptr);
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
 // How much of `piece` ends on a whole UTF-8 character: all of it, or up to the start of a
 // character whose last bytes are still to come.
 std::size_t WholeUtf8Length(std::span<const char> piece) {
@@ -419,6 +436,40 @@ bool WindowsPlatform::IsBrokenPipe(HostError host_error) const {
 }
 
 void WindowsPlatform::EndProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
+
+FileMatches WindowsPlatform::MatchFiles(std::string_view pattern,
+                                        bool (*each)(void* context, std::string_view name),
+                                        void* context) {
+  // Only the last part of a name is matched, as Windows' own programs match it: the
+  // folder part is kept as it was given, before each name found.
+  const std::size_t folder_length = pattern.find_last_of("\\/:") + 1;
+  if (pattern.find_first_of("*?", folder_length) == std::string_view::npos) return {};
+  WidePath path;
+  if (DWORD refused = ToWidePath(pattern, encoding_, path); refused != ERROR_SUCCESS) {
+    return {.is_pattern = true, .host_error = refused};
+  }
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(path.data(), &found);
+  if (search == INVALID_HANDLE_VALUE) return {.is_pattern = true, .host_error = LastHostError()};
+  // The folder part is shorter than the longest path, and a found name at most MAX_PATH
+  // characters of three bytes each.
+  std::array<char, 32768 + 3 * MAX_PATH> name;
+  std::copy_n(pattern.begin(), folder_length, name.begin());
+  FileMatches matches{.is_pattern = true};
+  do {
+    std::wstring_view found_name(found.cFileName);
+    if (found_name == L"." || found_name == L"..") continue;
+    std::size_t length =
+        NameFromWide(found_name, encoding_, std::span(name).subspan(folder_length));
+    if (length == 0) continue;
+    ++matches.count;
+    if (!each(context, {name.data(), folder_length + length})) break;
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  // Only the folder itself and the one above it matched: that is no file either.
+  if (matches.count == 0) matches.host_error = ERROR_FILE_NOT_FOUND;
+  return matches;
+}
 
 bool Utf8Arguments(int argc, wchar_t** argv, std::span<const char*> arguments, std::span<char> text,
                    std::size_t& count) {

@@ -23,12 +23,9 @@ namespace asc2grp {
 // The byte `c` as \xHH, as ShownCharacter shows a control character.
 [[nodiscard]] std::string_view EscapedByte(char c, std::array<char, 4>& room);
 
-// A file name as the table shows it, handed to `put` a piece at a time: UTF-8 when it is
-// that already, as the names typed on today's systems are, and code page 437 otherwise,
-// as the converter makes them from accented letters; each byte as ShownCharacter has it.
-// No line end or terminal control sequence is left in it.
+// A file name shown as ShowName has it, or, when `keep_bytes`, as ShowRawName has it.
 template <typename Put>
-void ShowName(std::string_view name, Put put) {
+void ShowNameAs(std::string_view name, bool keep_bytes, Put put) {
   const bool utf8 = IsWellFormedUtf8(name);
   std::array<char, 4> room;
   for (std::size_t at = 0; at < name.size(); ++at) {
@@ -39,8 +36,24 @@ void ShowName(std::string_view name, Put put) {
       put(EscapedByte(name[++at], room));
       continue;
     }
-    put(ShownCharacter(name[at], utf8, room));
+    put(ShownCharacter(name[at], utf8 || keep_bytes, room));
   }
+}
+
+// A file name as the table shows it, handed to `put` a piece at a time: UTF-8 when it is
+// that already, as the names typed on today's systems are, and code page 437 otherwise,
+// as the converter makes them from accented letters; each byte as ShownCharacter has it.
+// No line end or terminal control sequence is left in it.
+template <typename Put>
+void ShowName(std::string_view name, Put put) {
+  ShowNameAs(name, false, put);
+}
+
+// A file name as --raw shows it beside the columns' bytes: what ShowName escapes is
+// escaped the same way, and every other byte is kept as it is, as the columns' are.
+template <typename Put>
+void ShowRawName(std::string_view name, Put put) {
+  ShowNameAs(name, true, put);
 }
 
 }  // namespace asc2grp

@@ -11,8 +11,10 @@ import url from "node:url";
 
 export const sourceRoot = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), "../..");
 export const pageFile = process.env.ASC2GRP_PAGE ?? path.join(sourceRoot, "build/web/asc2grp.html");
+// The native programs the web build makes beside the page, from the same source.
 export const nativeAsc2grp = process.env.ASC2GRP_NATIVE ??
-  path.join(sourceRoot, "build/release/asc2grp");
+  path.join(path.dirname(pageFile), "native/asc2grp");
+export const nativeGrpview = path.join(path.dirname(nativeAsc2grp), "grpview");
 export const outputFolder = process.env.ASC2GRP_TEST_OUTPUT ??
   path.join(path.dirname(pageFile), "test-output");
 
@@ -170,6 +172,29 @@ export async function waitForRow(page, shownName) {
   await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`, { timeout: 20000 });
 }
 
+// Drops `files`, each [name, bytes], on the page as a script can: File objects in a
+// DataTransfer, whose names may be anything, "/" and "\\" among them.
+export async function dropFiles(page, files) {
+  await page.evaluate((all) => {
+    const transfer = new DataTransfer();
+    for (const [name, base64] of all) {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      transfer.items.add(new File([bytes], name));
+    }
+    document.querySelector("main").dispatchEvent(
+      new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(([name, bytes]) => [name, Buffer.from(bytes).toString("base64")]));
+}
+
+// Drops files and folders of the disk on the page, as a file manager does (Chromium).
+export async function dropPaths(page, paths) {
+  const devtools = await page.createCDPSession();
+  const data = { items: [], files: paths, dragOperationsMask: 1 };
+  for (const type of ["dragEnter", "dragOver", "drop"]) {
+    await devtools.send("Input.dispatchDragEvent", { type, x: 10, y: 10, data });
+  }
+}
+
 // Types the answers and runs asc2grp; returns the console's text and exit status.
 export async function runInPage(page, { name, id, utf8 = false }) {
   if (name !== undefined) {
@@ -180,6 +205,15 @@ export async function runInPage(page, { name, id, utf8 = false }) {
   if ((await box.evaluate((input) => input.checked)) !== utf8) await box.click();
   await page.click(testId("run"));
   return consoleWhenDone(page);
+}
+
+// Starts a run as runInPage does, without waiting for its end.
+export async function startRun(page, { name, id }) {
+  if (name !== undefined) {
+    await page.$eval(testId("answer-name"), (input, value) => { input.value = value; }, name);
+  }
+  await page.$eval(testId("answer-id"), (input, value) => { input.value = value; }, id);
+  await page.click(testId("run"));
 }
 
 export async function consoleWhenDone(page) {
@@ -218,8 +252,8 @@ export function screenOf(bytes) {
 // The native program's run in a fresh folder holding `files`, with `input` as its
 // standard input: its console, exit status and every group file it left.
 export function nativeRun(files, input, args = []) {
-  requireFile(nativeAsc2grp, "build it with cmake --preset release && cmake --build --preset " +
-    "release, or set ASC2GRP_NATIVE");
+  requireFile(nativeAsc2grp, "build it with cmake --preset web && cmake --build --preset " +
+    "web, or set ASC2GRP_NATIVE");
   const folder = temporaryFolder("asc2grp-native-");
   try {
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
@@ -262,6 +296,22 @@ export function unzip(file) {
   const listed = JSON.parse(execFileSync("python3", ["-c", script, file],
     { maxBuffer: 1 << 28 }).toString());
   return listed.map(([name, flags, bytes]) => ({ name, flags, bytes: Buffer.from(bytes, "base64") }));
+}
+
+// The name of each entry of a .zip as its bytes stand in the central directory and in
+// the entry's own header: [central, local].
+export function zipEntryNames(zip) {
+  const end = zip.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  const names = [];
+  let at = zip.readUInt32LE(end + 16);
+  for (let i = 0; i < zip.readUInt16LE(end + 10); ++i) {
+    const length = zip.readUInt16LE(at + 28);
+    const local = zip.readUInt32LE(at + 42);
+    names.push([zip.subarray(at + 46, at + 46 + length),
+      zip.subarray(local + 30, local + 30 + zip.readUInt16LE(local + 26))]);
+    at += 46 + length + zip.readUInt16LE(at + 30) + zip.readUInt16LE(at + 32);
+  }
+  return names;
 }
 
 export function saveScreenshot(page, name) {

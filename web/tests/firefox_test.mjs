@@ -1,16 +1,16 @@
 // A smoke run of the page in Debian's firefox-esr, headless: opened from disk and from a
 // server on 127.0.0.1, the sample
 // list converted as the native program converts it, a group file in the viewer, nothing
-// asked for beyond the page and no error.
+// asked for beyond the page and no error; and what is Firefox's own: the names a drop
+// gives, and the question before a page is left.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, it } from "node:test";
 
 import {
-  addFiles, clickInSight, launchFirefox, nativeRun, openPage, pageAlone, runInPage, saveScreenshot,
-  screenOf,
-  servePage, sourceRoot, testId, waitForRow,
+  addFiles, clickInSight, dropFiles, launchFirefox, nativeRun, openPage, pageAlone, runInPage,
+  saveScreenshot, screenOf, servePage, sourceRoot, testId, waitForRow,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -45,3 +45,52 @@ for (const origin of ["file", "http"]) it(`converts the sample list in Firefox a
   assert.deepEqual(server.strayRequests, [], "requests the server saw beyond the page");
   await page.close();
 });
+
+it("keeps the last part of a dropped name in Firefox", async () => {
+  const { page, watch } = await openPage(browser, pageAlone().url);
+  const good = nativeRun({ "phone.txt": fs.readFileSync(phoneList) },
+    Buffer.from("phone.txt\nab\n")).files["AB0.GRP"];
+  await dropFiles(page, [["../up.GRP", good], ["/abs.GRP", good], ["C:\\dos\\drive.GRP", good]]);
+  await waitForRow(page, "up.GRP");
+  assert.deepEqual(await page.evaluate(() =>
+    [...document.querySelectorAll("tr[data-file]")].map((row) => row.dataset.file)),
+  ["abs.GRP", "drive.GRP", "up.GRP"]);
+  await clickInSight(page, `tr[data-file="up.GRP"] button[aria-label^="Open"]`);
+  await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
+  assert.deepEqual(watch.errors, [], "errors in the page");
+  await page.close();
+});
+
+it("asks in Firefox before the page is left while a group file made in it is not downloaded",
+  async () => {
+    const asked = [];
+    const leave = async (page) => {
+      const closed = new Promise((resolve) => page.once("close", () => resolve(true)));
+      await page.close({ runBeforeUnload: true });
+      return Promise.race([closed, new Promise((resolve) => setTimeout(() => resolve(false),
+        5000))]);
+    };
+    // Lists and group files added are the person's own: nothing to ask.
+    const added = (await openPage(browser, pageAlone().url)).page;
+    added.on("dialog", async (dialog) => {
+      asked.push(dialog.type());
+      await dialog.dismiss();
+    });
+    await addFiles(added, phoneList);
+    await waitForRow(added, "phone.txt");
+    await added.click(testId("answer-id"));
+    assert.equal(await leave(added), true, "the page closes");
+    assert.deepEqual(asked, []);
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    page.on("dialog", async (dialog) => {
+      asked.push(dialog.type());
+      await dialog.dismiss();
+    });
+    await addFiles(page, phoneList);
+    await waitForRow(page, "phone.txt");
+    await runInPage(page, { name: "phone.txt", id: "ab" });
+    assert.equal(await leave(page), false, "the page stays");
+    assert.deepEqual(asked, ["beforeunload"]);
+    assert.deepEqual(watch.errors, [], "errors in the page");
+    await page.close();
+  });

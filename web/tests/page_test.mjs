@@ -10,23 +10,24 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import {
-  addFiles, clickInSight, consoleWhenDone, downloaded, downloadsTo, launchChromium, nativeAsc2grp,
-  nativeRun, openPage,
-  pageAlone, runInPage, saveScreenshot, screenOf, servePage, sourceRoot, temporaryFolder,
-  testId, unzip, waitForRow,
+  addFiles, clickInSight, consoleWhenDone, downloaded, downloadsTo, dropFiles, dropPaths,
+  launchChromium, nativeGrpview, nativeRun, openPage, pageAlone, runInPage, saveScreenshot,
+  screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId, unzip, waitForRow,
+  zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
 
-// A 60-character line whose columns hold `i`, so every entry differs.
-function numberedLine(i) {
+// A line of `width` characters (59 at least) whose columns hold `i`, so every entry differs.
+function numberedLine(i, width) {
   const digits = String(i).padStart(6, "0");
-  return `Name ${digits}`.padEnd(20) + `Street ${digits}`.padEnd(27) + "tail of line";
+  return `Name ${digits}`.padEnd(20) + `Street ${digits}`.padEnd(27) +
+    "tail of line".padEnd(width - 47, ".");
 }
 
-function numberedList(lines) {
+function numberedList(lines, width = 59) {
   const parts = [];
-  for (let i = 0; i < lines; ++i) parts.push(numberedLine(i), "\r\n");
+  for (let i = 0; i < lines; ++i) parts.push(numberedLine(i, width), "\r\n");
   return Buffer.from(parts.join(""), "latin1");
 }
 
@@ -71,8 +72,9 @@ function assertClean(watch) {
 }
 
 async function filesShown(page) {
-  return page.$$eval(`${testId("folder")} tr[data-file]`, (rows) =>
-    rows.map((row) => [row.dataset.file, row.children[1].textContent, row.children[2].textContent]));
+  return page.evaluate((selector) => [...document.querySelectorAll(selector)].map((row) =>
+    [row.dataset.file, row.children[1].textContent, row.children[2].textContent]),
+  `${testId("folder")} tr[data-file]`);
 }
 
 // The group files of the folder, downloaded as the .zip, by the names a zip tool shows.
@@ -111,7 +113,8 @@ describe("the page in Chromium", () => {
 
   it("converts a 99,000-line list into the 1000 group files the native program makes",
     async () => {
-      const list = numberedList(99000);
+      // Long lines, whose tails the program reads past: a run long enough to be watched.
+      const list = numberedList(99000, 2000);
       const { page, watch } = await openPage(browser, pageAlone().url);
       await addFiles(page, writeList("big.txt", list));
       await waitForRow(page, "big.txt");
@@ -121,7 +124,7 @@ describe("the page in Chromium", () => {
       assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
       // Every file has its row, in order, with its size and count, in sight or not.
       const groupRows = Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
-      assert.deepEqual(await filesShown(page), [...groupRows, ["big.txt", "6,039,000 bytes", ""]]);
+      assert.deepEqual(await filesShown(page), [...groupRows, ["big.txt", "198,198,000 bytes", ""]]);
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
@@ -162,7 +165,8 @@ describe("the page in Chromium", () => {
     assert.equal(shown.status, 1);
     assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
     assert.match(shown.text, /Problem 1104: List line 2 is not UTF-8\.$/);
-    assert.deepEqual(await filesShown(page), [["AB0.GRP", "0 bytes", ""],
+    // A group file with not even its header is no group file, whatever made it.
+    assert.deepEqual(await filesShown(page), [["AB0.GRP", "0 bytes", "invalid"],
       ["cafe.txt", `${notUtf8List.length} bytes`, ""]]);
     assertClean(watch);
     await page.close();
@@ -195,16 +199,8 @@ describe("the page in Chromium", () => {
     const good = nativeRun({ "phone.txt": accented }, answers("phone.txt", "ab")).files["AB0.GRP"];
     const { page, watch } = await openPage(browser, pageAlone().url);
     // Dropped anywhere on the page, as a person drags them from a file manager.
-    await page.evaluate((files) => {
-      const transfer = new DataTransfer();
-      for (const [name, base64] of files) {
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        transfer.items.add(new File([bytes], name));
-      }
-      document.querySelector("main").dispatchEvent(
-        new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, [["GOOD.GRP", good.toString("base64")], ["BAD.GRP", good.subarray(0, 100).toString("base64")],
-      ["--AB0.GRP", good.toString("base64")]]);
+    await dropFiles(page, [["GOOD.GRP", good], ["BAD.GRP", good.subarray(0, 100)],
+      ["--AB0.GRP", good]]);
     await waitForRow(page, "GOOD.GRP");
     await waitForRow(page, "BAD.GRP");
     // A name that starts like an option, as the identifier --ab makes --AB0.GRP.
@@ -225,10 +221,9 @@ describe("the page in Chromium", () => {
     await downloadsTo(page, folder);
     await page.click("#list-utf8");
     await page.click("#save-list");
-    const list = await downloaded(folder, "GOOD.TXT");
+    const list = await downloaded(folder, "GOOD.txt");
     fs.writeFileSync(path.join(folder, "GOOD.GRP"), good);
-    const native = spawnSync(path.join(path.dirname(nativeAsc2grp), "grpview"),
-      ["--list", "--utf8", "GOOD.GRP"], { cwd: folder });
+    const native = spawnSync(nativeGrpview, ["--list", "--utf8", "GOOD.GRP"], { cwd: folder });
     assert.equal(native.status, 0);
     assert.ok(list.equals(native.stdout), "the list saved is grpview's");
     await clickInSight(page, `tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
@@ -322,9 +317,371 @@ describe("the page in Chromium", () => {
     }, server.pageUrl.replace("asc2grp.html", "probe"));
     assert.equal(tried, "refused");
     assert.deepEqual(server.strayRequests, []);
+    // Nor does a script the page might make of text: only its workers come from a blob: URL.
+    const ran = await page.evaluate(() => new Promise((resolve) => {
+      const script = document.createElement("script");
+      script.src = URL.createObjectURL(new Blob(["window.blobScriptRan = true;"],
+        { type: "text/javascript" }));
+      script.onload = () => resolve(window.blobScriptRan === true ? "ran" : "loaded");
+      script.onerror = () => resolve("refused");
+      document.head.append(script);
+    }));
+    assert.equal(ran, "refused");
     // The refusal is the policy's, and says so on the console; nothing else may.
     assert.ok(watch.errors.length > 0 && watch.errors.every((error) =>
       /Content Security Policy|Failed to fetch/.test(error)), watch.errors.join("\n"));
+    await page.close();
+  });
+});
+
+// The sample list's group file, as the native program makes it.
+const sampleGroupFile = () => nativeRun({ "phone.txt": fs.readFileSync(phoneList) },
+  answers("phone.txt", "ab")).files["AB0.GRP"];
+
+// A group file of `entries`, each its four fields as code page 437 bytes (a latin1 string),
+// blank-padded to their widths.
+function groupFileOf(entries) {
+  const widths = [20, 27, 27, 8];
+  const parts = [Buffer.from([entries.length, 0])];
+  for (const fields of entries) {
+    fields.forEach((field, k) => parts.push(Buffer.from(field.padEnd(widths[k]), "latin1"),
+      Buffer.from([0])));
+    parts.push(Buffer.from("J\0\0\0\0", "latin1"));
+  }
+  return Buffer.concat(parts);
+}
+
+async function openInViewer(page, shownName) {
+  await page.evaluate((name) => [...document.querySelectorAll("tr[data-file]")]
+    .find((row) => row.dataset.file === name).querySelector('button[aria-label^="Open"]').click(),
+  shownName);
+  await page.waitForFunction((name) =>
+    document.querySelector("#viewer-title")?.textContent === name, {}, shownName);
+}
+
+const viewerVerdict = (page) => page.$eval("#viewer-verdict", (p) => p.textContent);
+
+async function viewerRows(page) {
+  return page.$$eval(`${testId("viewer")} tbody tr`, (all) =>
+    all.map((row) => [...row.children].map((cell) => cell.textContent)));
+}
+
+async function waitForVerdict(page, text) {
+  await page.waitForFunction((expected) =>
+    document.querySelector("#viewer-verdict")?.textContent === expected, { timeout: 20000 }, text);
+}
+
+// Renames a file in its row by keyboard, as a person would: Rename, the new name, Enter.
+async function renameInPage(page, shownName, newName) {
+  await page.focus(`tr[data-file="${shownName}"] ${testId("rename")}`);
+  await page.keyboard.press("Enter");
+  await page.waitForSelector(`tr[data-file="${shownName}"] form input:focus`);
+  await page.keyboard.type(newName);
+  await page.keyboard.press("Enter");
+  await waitForRow(page, newName);
+}
+
+describe("the page never misleads, keeps names safe and loses nothing", () => {
+  it("shows in the viewer the file as the folder holds it after a run, an add and a rename",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, phoneList);
+      await waitForRow(page, "phone.txt");
+      await runInPage(page, { id: "ab" });
+      await openInViewer(page, "AB0.GRP");
+      assert.equal(await viewerVerdict(page), "Valid: 12 entries.");
+      // A run that writes AB0.GRP anew, from a list of three lines.
+      const three = Buffer.from(fs.readFileSync(phoneList, "latin1").split("\r\n").slice(0, 3)
+        .map((line) => `${line}\r\n`).join(""), "latin1");
+      await addFiles(page, writeList("three.txt", three));
+      await waitForRow(page, "three.txt");
+      assert.equal((await runInPage(page, { name: "three.txt", id: "ab" })).status, 0);
+      await waitForVerdict(page, "Valid: 3 entries.");
+      assert.deepEqual((await viewerRows(page)).map((row) => row[1]),
+        ["Anders, Birgit", "Baptiste, Camille", "Castell, Dario"]);
+      // Saved as a list, it is the list of the file shown, named after it.
+      const folder = fs.mkdtempSync(path.join(work, "download-"));
+      await downloadsTo(page, folder);
+      await page.click("#save-list");
+      const list = await downloaded(folder, "AB0.txt");
+      fs.writeFileSync(path.join(folder, "AB0.GRP"),
+        nativeRun({ "three.txt": three }, answers("three.txt", "ab")).files["AB0.GRP"]);
+      const native = spawnSync(nativeGrpview, ["--list", "AB0.GRP"], { cwd: folder });
+      assert.equal(native.status, 0);
+      assert.ok(list.equals(native.stdout), "the list saved is that of the file shown");
+      // A file added under its name: the viewer shows it, invalid, and offers no list.
+      await dropFiles(page, [["AB0.GRP", Buffer.from("garbage")]]);
+      await waitForVerdict(page, "Invalid at byte 0: the header counts more than 99 entries.");
+      assert.deepEqual(await viewerRows(page), []);
+      assert.equal(await page.$eval("#save-list", (button) => button.disabled), true);
+      assert.deepEqual((await filesShown(page))[0], ["AB0.GRP", "7 bytes", "invalid"]);
+      // Renamed, it is the same file under its new name.
+      await renameInPage(page, "AB0.GRP", "OLD.GRP");
+      await page.waitForFunction(() =>
+        document.querySelector("#viewer-title").textContent === "OLD.GRP");
+      assert.equal(await viewerVerdict(page),
+        "Invalid at byte 0: the header counts more than 99 entries.");
+      assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")),
+        "Rename OLD.GRP");
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("gives a list a short name the program can open, and runs with it", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    const folder = fs.mkdtempSync(path.join(work, "long-names-"));
+    const sample = fs.readFileSync(phoneList);
+    const offerOf = async () => page.$$eval(testId("short-name"), (all) =>
+      all.map((offer) => offer.textContent));
+    const cases = [
+      ["phone-list-2024.txt", "phone-li.txt"],
+      ["phone-list-2025.txt", "phone-~1.txt"],
+      ["liste €.txt", "liste_.txt"],
+      ["my.list.of.names.text", "mylistof.tex"],
+    ];
+    for (const [long, short] of cases) {
+      fs.writeFileSync(path.join(folder, long), sample);
+      await addFiles(page, path.join(folder, long));
+      await waitForRow(page, short);
+      assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), short, long);
+      assert.deepEqual(await offerOf(), [`${long} is in the folder as ${short}: the program ` +
+        "takes a name of at most 12 characters, all of code page 437. " + `Keep ${long}`]);
+      if (short === "phone-li.txt") {
+        const shown = await runInPage(page, { id: "ab" });
+        const native = nativeRun({ "phone-li.txt": sample }, answers("phone-li.txt", "ab"));
+        assert.equal(shown.status, 0);
+        assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+      }
+    }
+    // The long name kept, as the person may choose.
+    await page.click(`${testId("short-name")} button`);
+    await waitForRow(page, "my.list.of.names.text");
+    assert.deepEqual(await offerOf(), []);
+    assert.equal(await page.$eval(testId("answer-name"), (input) => input.value),
+      "my.list.of.names.text");
+    // A group file keeps its name: it is never the list.
+    fs.writeFileSync(path.join(folder, "a-long-group-name.GRP"), sampleGroupFile());
+    await addFiles(page, path.join(folder, "a-long-group-name.GRP"));
+    await waitForRow(page, "a-long-group-name.GRP");
+    assert.deepEqual(await offerOf(), []);
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("keeps the last part of a name given with a path, so no .zip entry has one", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    const good = sampleGroupFile();
+    await dropFiles(page, [["../up.GRP", good], ["/abs.GRP", good], ["C:\\dos\\drive.GRP", good],
+      ["sub\\back.GRP", good], ["D:dot.GRP", good], ["..", good]]);
+    await waitForRow(page, "up.GRP");
+    assert.deepEqual((await filesShown(page)).map((row) => row[0]),
+      ["abs.GRP", "back.GRP", "dot.GRP", "drive.GRP", "up.GRP"]);
+    assert.equal(await page.$eval("#folder-status", (p) => p.textContent),
+      'Not added, as no file can be named so: "..".');
+    await openInViewer(page, "up.GRP");
+    assert.equal(await viewerVerdict(page), "Valid: 12 entries.");
+    const folder = fs.mkdtempSync(path.join(work, "download-"));
+    await downloadsTo(page, folder);
+    await page.click(testId("download-zip"));
+    const zip = await downloaded(folder, "group-files.zip");
+    assert.deepEqual(zipEntryNames(zip).map(([central, local]) =>
+      [central.toString("latin1"), local.toString("latin1")]),
+    ["abs.GRP", "back.GRP", "dot.GRP", "drive.GRP", "up.GRP"].map((name) => [name, name]));
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("adds the files directly inside a dropped folder", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    const dropped = path.join(fs.mkdtempSync(path.join(work, "drop-")), "lists");
+    fs.mkdirSync(path.join(dropped, "inner"), { recursive: true });
+    fs.copyFileSync(phoneList, path.join(dropped, "phone.txt"));
+    fs.writeFileSync(path.join(dropped, "AB7.GRP"), sampleGroupFile());
+    fs.writeFileSync(path.join(dropped, "inner", "deeper.txt"), "not directly inside");
+    await dropPaths(page, [dropped]);
+    await waitForRow(page, "phone.txt");
+    await waitForRow(page, "AB7.GRP");
+    assert.deepEqual(await filesShown(page), [["AB7.GRP", "1,094 bytes", "12"],
+      ["phone.txt", "419 bytes", ""]]);
+    const shown = await runInPage(page, { name: "phone.txt", id: "ab" });
+    assert.equal(shown.status, 0);
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("lets the later write win when a file is added during a run, and opens files at once",
+    async () => {
+      // Long lines, whose tails the program reads past: a run long enough to be watched.
+      const list = numberedList(99000, 2000);
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
+      await addFiles(page, writeList("big.txt", list));
+      await waitForRow(page, "big.txt");
+      const seen = await page.evaluateHandle(() => {
+        const texts = new Set();
+        new MutationObserver(() => {
+          for (const id of ["run-status", "run-progress"]) {
+            texts.add(`${id}: ${document.getElementById(id).textContent}`);
+          }
+        }).observe(document.querySelector("#run-form"), { subtree: true, childList: true,
+          characterData: true });
+        return texts;
+      });
+      const dropped = Buffer.from("fifteen bytes!!");
+      const folderSays = (text) => page.waitForFunction((expected) =>
+        document.querySelector("#folder-status").textContent === expected, {}, text);
+      await startRun(page, { id: "g" });
+      await openInViewer(page, "MINE.GRP");
+      assert.equal(await viewerVerdict(page), "Valid: 12 entries.");
+      assert.ok(await page.$eval(testId("console"), (element) =>
+        !element.hasAttribute("data-exit-status")), "the viewer opened while the run went on");
+      // Before the run writes G900.GRP: the run's file is the later one.
+      await dropFiles(page, [["G900.GRP", dropped]]);
+      await folderSays("Adding waits for the run's end: G900.GRP.");
+      // After the run has written G0.GRP: the file added is the later one.
+      await waitForRow(page, "G1.GRP");
+      await dropFiles(page, [["G0.GRP", dropped]]);
+      await folderSays("Adding waits for the run's end: G0.GRP.");
+      const shown = await consoleWhenDone(page);
+      assert.equal(shown.status, 0);
+      await folderSays("Not added, as the run wrote them after they were added: G900.GRP. " +
+        "Added after the run's end: G0.GRP.");
+      const rows = Object.fromEntries((await filesShown(page)).map(([name, ...rest]) =>
+        [name, rest]));
+      assert.deepEqual(rows["G0.GRP"], ["15 bytes", "invalid"]);
+      assert.deepEqual(rows["G900.GRP"], ["9,011 bytes", "99"]);
+      // The same group files as from the same lines without their long tails.
+      const native = nativeRun({ "big.txt": numberedList(99000) }, answers("big.txt", "g"));
+      const zip = Object.fromEntries((await zipOfPage(page)).map((file) =>
+        [file.name, file.bytes]));
+      assert.ok(zip["G900.GRP"].equals(native.files["G900.GRP"]), "G900.GRP is the run's");
+      assert.ok(zip["G0.GRP"].equals(dropped), "G0.GRP is the one added");
+      const texts = await seen.evaluate((all) => [...all]);
+      assert.ok(texts.includes("run-status: Running…"), texts.join("\n"));
+      assert.ok(texts.some((text) => /^run-progress: [\d,]+ lines read$/.test(text)),
+        texts.join("\n"));
+      assert.ok(texts.includes("run-status: Exit status 0: the list was converted."),
+        texts.join("\n"));
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("asks before the page is left while a group file made in it is not downloaded",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      const asked = [];
+      page.on("dialog", async (dialog) => {
+        asked.push(dialog.type());
+        await dialog.dismiss();
+      });
+      const leave = async (expectAsked) => {
+        const closed = new Promise((resolve) => page.once("close", () => resolve(true)));
+        await page.close({ runBeforeUnload: true });
+        return Promise.race([closed, new Promise((resolve) =>
+          setTimeout(() => resolve(false), expectAsked ? 3000 : 10000))]);
+      };
+      await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
+      await addFiles(page, phoneList);
+      await waitForRow(page, "phone.txt");
+      await runInPage(page, { id: "ab" });
+      assert.equal(await leave(true), false, "the page stays");
+      assert.deepEqual(asked, ["beforeunload"]);
+      // Downloaded as one .zip, as the folder holds them: nothing to ask.
+      await zipOfPage(page);
+      assertClean(watch);
+      assert.equal(await leave(false), true, "the page closes");
+      assert.deepEqual(asked, ["beforeunload"]);
+    });
+
+  it("says invalid in the folder for a file that is no group file, as grpview checks it",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      const good = sampleGroupFile();
+      const unmarked = Buffer.from(good);
+      unmarked[2 + 91 + 86] = "K".charCodeAt(0);
+      const counts12 = Buffer.from(Array.from({ length: 500 }, (_, i) => (i * 37 + 5) & 0xff));
+      counts12[0] = 12;
+      counts12[1] = 0;
+      const cases = [
+        ["VALID.GRP", good, "12"],
+        ["NONE.GRP", Buffer.from([0, 0]), "0"],
+        ["EMPTY.GRP", Buffer.alloc(0), "invalid"],
+        ["SEVEN.GRP", Buffer.from("garbage"), "invalid"],
+        ["COUNTS12.GRP", counts12, "invalid"],
+        ["UNMARKED.GRP", unmarked, "invalid"],
+        ["notes.txt", Buffer.from("no group file"), ""],
+      ];
+      await dropFiles(page, cases.map(([name, bytes]) => [name, bytes]));
+      await waitForRow(page, "notes.txt");
+      const shown = Object.fromEntries((await filesShown(page)).map(([name, , entries]) =>
+        [name, entries]));
+      const folder = fs.mkdtempSync(path.join(work, "verdicts-"));
+      for (const [name, bytes, entries] of cases) {
+        assert.equal(shown[name], entries, name);
+        if (!name.endsWith(".GRP")) continue;
+        fs.writeFileSync(path.join(folder, name), bytes);
+        const native = spawnSync(nativeGrpview, [name], { cwd: folder });
+        assert.equal(native.status, entries === "invalid" ? 1 : 0, `grpview on ${name}`);
+      }
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("shows control bytes and backslashes in names and entries as grpview's table does",
+    async () => {
+      const name = "ctl\x01\x1b.GRP";
+      const file = groupFileOf([
+        ["a\x01b\x1bc", "back\\slash", "del\x7f \x8enders", "t\x09ab"],
+        ["plain", "", "\\x41 is no escape", ""],
+      ]);
+      const folder = fs.mkdtempSync(path.join(work, "escapes-"));
+      fs.writeFileSync(path.join(folder, name), file);
+      const native = spawnSync(nativeGrpview, [name], { cwd: folder, encoding: "utf8" });
+      assert.equal(native.status, 0);
+      const lines = native.stdout.split("\n");
+      const nativeName = lines[0].replace(/: 2 entries$/, "");
+      assert.equal(nativeName, "ctl\\x01\\x1B.GRP");
+      const nativeRows = lines.slice(2, 4).map((line) =>
+        [line.slice(0, 2).trim(), ...line.slice(4).split(/ \|(?: |$)/).map((text) =>
+          text.trimEnd())]);
+      assert.deepEqual(nativeRows[0],
+        ["1", "a\\x01b\\x1Bc", "back\\\\slash", "del\\x7F Änders", "t\\x09ab"]);
+
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await dropFiles(page, [[name, file]]);
+      await page.waitForFunction(() => document.querySelectorAll("tr[data-file]").length === 1);
+      assert.deepEqual((await filesShown(page))[0], [nativeName, "184 bytes", "2"]);
+      await openInViewer(page, nativeName);
+      assert.deepEqual(await viewerRows(page), nativeRows);
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("says what the end of a run means, in the README's words", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await addFiles(page, phoneList);
+    await addFiles(page, writeList("cafe.txt", notUtf8List));
+    const changing = writeList("changing.txt", fs.readFileSync(phoneList));
+    await addFiles(page, changing);
+    await waitForRow(page, "changing.txt");
+    // The list changes on disk after it was picked: the browser refuses to read it.
+    fs.writeFileSync(changing, "another list\r\n");
+    const cases = [
+      [{ name: "phone.txt", id: "ab" }, 0, "Exit status 0: the list was converted."],
+      [{ name: "missing.txt", id: "ab" }, 1, "Exit status 1: the report above says what " +
+        "failed: no such list (or no such folder in its name)."],
+      [{ name: "cafe.txt", id: "ab", utf8: true }, 1, "Exit status 1: the report above says " +
+        "what failed: with --utf8, bytes among the first 47 characters of line N are not " +
+        "UTF-8."],
+      [{ name: "changing.txt", id: "ch" }, 161,
+        "Exit status 161: a runtime stop, read fault, in reading the list."],
+    ];
+    for (const [run, status, said] of cases) {
+      const shown = await runInPage(page, run);
+      assert.equal(shown.status, status, run.name);
+      assert.equal(await page.$eval("#run-status", (span) => span.textContent), said);
+    }
+    assertClean(watch);
     await page.close();
   });
 });

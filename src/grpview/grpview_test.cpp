@@ -1,0 +1,38 @@
+#include "grpview/grpview.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "groupfile/group_file_bytes.h"
+#include "platform/fake_platform.h"
+
+namespace asc2grp {
+namespace {
+
+TEST(ShowVerdicts, GivesEachFileItsCountOrInvalidAsTheViewerChecksIt) {
+  FakePlatform fake;
+  const std::string two = ListEntryBytes("a", "b") + ListEntryBytes("c", "d");
+  fake.files["AB0.GRP"] = GroupFileBytes(2, two);
+  fake.files["EMPTY.GRP"] = GroupFileBytes(0, "");
+  // The size the header asks for, but with no mark in its second entry.
+  std::string unmarked = GroupFileBytes(2, two);
+  unmarked[2 + 91 + 86] = 'K';
+  fake.files["UNMARKED.GRP"] = unmarked;
+  // A header that counts 12 and no entries: the number is not its count.
+  fake.files["SHORT.GRP"] = GroupFileBytes(12, "");
+  fake.files["-"] = GroupFileBytes(2, two);
+  fake.folders.insert("FOLDER.GRP");
+  const std::array<const char*, 7> names = {
+      "AB0.GRP", "EMPTY.GRP", "UNMARKED.GRP", "SHORT.GRP", "MISSING.GRP", "FOLDER.GRP", "-"};
+  FakeOutcome outcome =
+      RunToExit(fake, [&](FakePlatform& platform) { ShowVerdicts(platform, names); });
+  EXPECT_EQ(outcome.status, 0);
+  // "-" is a file's name here, never standard input.
+  EXPECT_EQ(outcome.standard_output, "2\n0\ninvalid\ninvalid\ninvalid\ninvalid\n2\n");
+  EXPECT_EQ(outcome.standard_error, "");
+}
+
+}  // namespace
+}  // namespace asc2grp

@@ -1,0 +1,36 @@
+// The .zip writer under node: the entries as a zip tool reads them, and no name that an
+// unzip tool would write outside the folder it unzips into.
+import assert from "node:assert/strict";
+import { it } from "node:test";
+
+import { crc32, makeZip } from "./zip.js";
+
+const bytes = (text) => Uint8Array.from(text, (character) => character.charCodeAt(0));
+
+it("stores each file under its own code page 437 name, whole", () => {
+  const files = [{ name: bytes("\x90\x8e0.GRP"), bytes: bytes("\x00\x00") },
+    { name: bytes("a..b.GRP"), bytes: bytes("hello") }];
+  const zip = makeZip(files, new Date(2024, 0, 2, 3, 4, 6));
+  const view = new DataView(zip.buffer);
+  let at = 0;
+  for (const file of files) {
+    assert.equal(view.getUint32(at, true), 0x04034b50);
+    assert.equal(view.getUint16(at + 6, true), 0, "no UTF-8 flag: the name is code page 437");
+    assert.equal(view.getUint32(at + 14, true), crc32(file.bytes));
+    const length = view.getUint16(at + 26, true);
+    assert.deepEqual(zip.subarray(at + 30, at + 30 + length), file.name);
+    assert.deepEqual(zip.subarray(at + 30 + length, at + 30 + length + file.bytes.length),
+      file.bytes);
+    at += 30 + length + file.bytes.length;
+  }
+  assert.equal(view.getUint32(at, true), 0x02014b50, "the central directory follows");
+});
+
+it("refuses every name that is not a base name, and makes no .zip", () => {
+  const good = { name: bytes("AB0.GRP"), bytes: bytes("\x00\x00") };
+  for (const name of ["../up.GRP", "/abs.GRP", "sub/a.GRP", "sub\\a.GRP", "\\a.GRP", "C:a.GRP",
+    "c:\\a.GRP", "", ".", ".."]) {
+    assert.throws(() => makeZip([good, { name: bytes(name), bytes: bytes("") }]),
+      /base name/, JSON.stringify(name));
+  }
+});
