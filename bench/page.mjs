@@ -94,8 +94,10 @@ function nativeMilliseconds(listFile) {
   }
 }
 
-// Runs asc2grp on list.txt in the page, timed in the page: from the click on Run to the
-// frame, painted, that shows exit status 0 with `expectedRows` files in the folder.
+// Runs asc2grp on list.txt in the page, timed in the page from the click on Run: to the
+// painted frame that shows exit status 0 ("shown", the rows in sight in the folder), and
+// to the one that shows every one of the `expectedRows` files in its row, the table no
+// longer busy ("complete").
 function timedRun(page, expectedRows) {
   return page.evaluate((rows) => new Promise((resolve) => {
     const console = document.querySelector('[data-testid="console"]');
@@ -103,23 +105,33 @@ function timedRun(page, expectedRows) {
     document.querySelector('[data-testid="answer-name"]').value = "list.txt";
     document.querySelector('[data-testid="answer-id"]').value = "ab";
     let started = 0;
-    let seen = false;
+    const times = {};
+    // The frame's callbacks run before it is painted; a message posted from them is
+    // handled after.
+    const whenPainted = (name) => requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        times[name] = performance.now() - started;
+        if (times.shown !== undefined && times.complete !== undefined) resolve(times);
+      };
+      channel.port2.postMessage(null);
+    });
+    let shown = false;
     const check = () => {
-      if (seen || console.dataset.exitStatus !== "0" ||
-        folder.querySelectorAll("[data-file]").length !== rows) return;
-      seen = true;
-      observer.disconnect();
-      // The frame's callbacks run before it is painted; a message posted from them is
-      // handled after.
-      requestAnimationFrame(() => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve(performance.now() - started);
-        channel.port2.postMessage(null);
-      });
+      if (console.dataset.exitStatus !== "0") return;
+      if (!shown) {
+        shown = true;
+        whenPainted("shown");
+      }
+      if (!folder.hasAttribute("aria-busy") &&
+        folder.querySelectorAll("[data-file]").length === rows) {
+        observer.disconnect();
+        whenPainted("complete");
+      }
     };
     const observer = new MutationObserver(check);
     observer.observe(console, { attributes: true });
-    observer.observe(folder, { childList: true, subtree: true });
+    observer.observe(folder, { attributes: true, childList: true, subtree: true });
     console.removeAttribute("data-exit-status");
     started = performance.now();
     document.querySelector('[data-testid="run"]').click();
@@ -141,7 +153,7 @@ async function measureSpeed(work) {
       await waitForRow(page, "list.txt");
       for (let run = 0; run <= laterRuns; ++run) {
         const took = await timedRun(page, groups + 1);
-        (run === 0 ? first : later).push({ page: took, native: nativeMilliseconds(listFile) });
+        (run === 0 ? first : later).push({ ...took, native: nativeMilliseconds(listFile) });
       }
       await context.close();
     }
@@ -150,17 +162,22 @@ async function measureSpeed(work) {
   }
   const html = fs.readFileSync(pageFile);
   const kib = (bytes) => (bytes / 1024).toFixed(1);
-  const ms = (runs) => median(runs.map((run) => run.page)).toFixed(1);
-  const ratio = (runs) => median(runs.map((run) => run.page / run.native)).toFixed(2);
+  const ms = (runs, what) => median(runs.map((run) => run[what])).toFixed(1);
+  const ratio = (runs, what) => median(runs.map((run) => run[what] / run.native)).toFixed(2);
   const native = median([...first, ...later].map((run) => run.native)).toFixed(1);
   console.log(`${freshPages} fresh pages, each a first run and ${laterRuns} later runs, ` +
-    `in Chromium; the native program beside each:\n`);
-  console.log("| lines | group files | native (ms) | first run (ms) | first / native | " +
-    "later runs (ms) | later / native | page (KiB) | gzipped (KiB) |");
-  console.log("|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
-  console.log(`| ${lines.toLocaleString("en")} | ${groups} | ${native} | ${ms(first)} | ` +
-    `${ratio(first)} | ${ms(later)} | ${ratio(later)} | ${kib(html.length)} | ` +
-    `${kib(zlib.gzipSync(html, { level: 9 }).length)} |`);
+    `in Chromium; the native program beside each. Shown: the exit status; complete: every ` +
+    `file in its row:\n`);
+  console.log("| lines | group files | native (ms) | first run shown (ms) | / native | " +
+    "complete (ms) | / native | later runs shown (ms) | / native | complete (ms) | / native | " +
+    "page (KiB) | gzipped (KiB) |");
+  console.log("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
+  console.log(`| ${lines.toLocaleString("en")} | ${groups} | ${native} | ` +
+    `${ms(first, "shown")} | ${ratio(first, "shown")} | ` +
+    `${ms(first, "complete")} | ${ratio(first, "complete")} | ` +
+    `${ms(later, "shown")} | ${ratio(later, "shown")} | ` +
+    `${ms(later, "complete")} | ${ratio(later, "complete")} | ` +
+    `${kib(html.length)} | ${kib(zlib.gzipSync(html, { level: 9 }).length)} |`);
 }
 
 // The processes of the browser started as `root`: it and every process below it.

@@ -239,9 +239,74 @@ function folderRow(name) {
 const folderRows = new Map();  // name (code page 437 byte string) -> row
 
 // The folder's rows go in groups of this many, one table body each, and the style sheet
-// lays a group out only while it is in sight: a thousand group files cost no more to show
-// than a screenful.
+// lays a group out only while it is in sight. A listing places at once the rows of the
+// groups in sight, and the others in the tasks after the next frame, a few groups a task:
+// the exit status and the rows in sight are drawn first, whatever the folder holds. The
+// table is aria-busy until every row is in its place.
 const FolderGroupRows = 20;
+const GroupsATask = 5;
+
+const groupsInSight = new Set();  // the folder's table bodies near its visible part
+let sightWatch = null;  // the IntersectionObserver that keeps groupsInSight
+let groupsToPlace = [];  // the indexes of the groups of shownFiles not yet placed
+let placingLater = false;
+const placeLater = new MessageChannel();
+
+// Puts the rows of group `index` of shownFiles in their places, making those not made yet:
+// the i-th row goes into group i / FolderGroupRows, and only a row that is not there yet
+// moves (a run's listings add files at the end).
+function placeGroup(index) {
+  const group = $("folder").tBodies[index];
+  const start = index * FolderGroupRows;
+  shownFiles.slice(start, start + FolderGroupRows).forEach((file, i) => {
+    let row = folderRows.get(file.name);
+    if (!row) {
+      row = folderRow(file.name);
+      folderRows.set(file.name, row);
+    }
+    const place = group.rows[i] ?? null;
+    if (place !== row) group.insertBefore(row, place);
+    const size = sizeText(file.size);
+    const entries = file.entries === null ? "" : String(file.entries);
+    if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
+    if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
+  });
+}
+
+function placeSomeGroups() {
+  placingLater = false;
+  for (let n = 0; n < GroupsATask && groupsToPlace.length > 0; ++n) {
+    placeGroup(groupsToPlace.shift());
+  }
+  if (groupsToPlace.length > 0) {
+    placingLater = true;
+    placeLater.port2.postMessage(null);
+    return;
+  }
+  // Every row is in its place: the groups beyond the last one's hold none.
+  const table = $("folder");
+  const groups = [...table.tBodies];
+  for (const group of groups.slice(Math.ceil(shownFiles.length / FolderGroupRows))) {
+    sightWatch?.unobserve(group);
+    groupsInSight.delete(group);
+    group.remove();
+  }
+  table.removeAttribute("aria-busy");
+}
+
+function watchFolderRows() {
+  placeLater.port1.onmessage = placeSomeGroups;
+  const box = $("folder").closest(".scroll");
+  sightWatch = new IntersectionObserver((seen) => {
+    for (const entry of seen) {
+      if (entry.isIntersecting) {
+        groupsInSight.add(entry.target);
+      } else {
+        groupsInSight.delete(entry.target);
+      }
+    }
+  }, { root: box, rootMargin: "100% 0px" });
+}
 
 // The content of each file as the page was last sent it: a File, or the bytes a run wrote.
 const contents = new Map();  // file id -> content
@@ -267,27 +332,27 @@ function showFolder(listing) {
       folderRows.delete(name);
     }
   }
-  // A row goes where it belongs, the i-th into group i / FolderGroupRows, and only a row
-  // that is not there yet moves: the files a run makes come at the end, and each listing of
-  // a long run adds a few.
-  const groups = table.tBodies;
-  listing.forEach((file, i) => {
-    let row = folderRows.get(file.name);
-    if (!row) {
-      row = folderRow(file.name);
-      folderRows.set(file.name, row);
+  const groups = Math.ceil(listing.length / FolderGroupRows);
+  while (table.tBodies.length < groups) {
+    const group = table.appendChild(document.createElement("tbody"));
+    sightWatch?.observe(group);
+  }
+  // The groups in sight now, in order, or the first when none is known to be.
+  const all = [...table.tBodies];
+  const inSight = all.map((group, i) => (groupsInSight.has(group) && i < groups ? i : -1))
+    .filter((i) => i >= 0);
+  if (inSight.length === 0 && groups > 0) inSight.push(0);
+  for (const index of inSight) placeGroup(index);
+  groupsToPlace = Array.from({ length: groups }, (_, i) => i).filter((i) => !inSight.includes(i));
+  if (groupsToPlace.length > 0 || all.length > groups) {
+    table.setAttribute("aria-busy", "true");
+    if (!placingLater) {
+      placingLater = true;
+      requestAnimationFrame(() => placeLater.port2.postMessage(null));
     }
-    const group = groups[Math.floor(i / FolderGroupRows)] ??
-      table.appendChild(document.createElement("tbody"));
-    const place = group.rows[i % FolderGroupRows] ?? null;
-    if (place !== row) group.insertBefore(row, place);
-    const size = sizeText(file.size);
-    const entries = file.entries === null ? "" : String(file.entries);
-    if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
-    if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
-  });
-  // The groups beyond the last row's are left empty by files gone.
-  for (const group of [...groups]) if (group.rows.length === 0) group.remove();
+  } else if (!placingLater) {
+    table.removeAttribute("aria-busy");
+  }
   $("download-zip").disabled = !listing.some((file) => isGroupFile(file.name));
   byId("folder-empty").hidden = listing.length > 0;
   followInViewer();
@@ -799,6 +864,7 @@ async function start() {
   folderWorker = startWorker(script);
   viewerWorker = startWorker(script);
   acceptDrops();
+  watchFolderRows();
   $("add-files").addEventListener("change", async (event) => {
     await addFiles([...event.target.files]);
     event.target.value = "";

@@ -71,7 +71,9 @@ function assertClean(watch) {
   assert.deepEqual(watch.errors, [], "errors in the page");
 }
 
+// The folder's rows, once every one is in its place (the page places those in sight first).
 async function filesShown(page) {
+  await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
   return page.evaluate((selector) => [...document.querySelectorAll(selector)].map((row) =>
     [row.dataset.file, row.children[1].textContent, row.children[2].textContent]),
   `${testId("folder")} tr[data-file]`);
@@ -123,13 +125,39 @@ describe("the page in Chromium", () => {
       assert.equal(shown.status, 0);
       assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
       // Every file has its row, in order, with its size and count, in sight or not.
-      const groupRows = Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
-      assert.deepEqual(await filesShown(page), [...groupRows, ["big.txt", "198,198,000 bytes", ""]]);
+      const groupRows =
+        Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
+      assert.deepEqual(await filesShown(page),
+        [...groupRows, ["big.txt", "198,198,000 bytes", ""]]);
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
       assert.deepEqual(zip.map((file) => file.name).sort(), made);
       for (const file of zip) assert.ok(file.bytes.equals(native.files[file.name]), file.name);
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("puts every row in its place when a run adds files before the rows in sight",
+    async () => {
+      // 50 group files, three groups of rows; then 50 more that come before them.
+      const list = numberedList(4950);
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, writeList("list.txt", list));
+      await waitForRow(page, "list.txt");
+      assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+      await filesShown(page);
+      // The folder scrolled to its end: the rows in sight are the last ones.
+      await page.$eval(testId("folder"), (table) => new Promise((resolve) => {
+        const box = table.closest(".scroll");
+        box.scrollTop = box.scrollHeight;
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      }));
+      assert.equal((await runInPage(page, { id: "aa" })).status, 0);
+      const rows = (id) =>
+        Array.from({ length: 50 }, (_, i) => [`${id}${i}.GRP`, "9,011 bytes", "99"]);
+      assert.deepEqual(await filesShown(page), [...rows("AA"), ...rows("AB"),
+        ["list.txt", "301,950 bytes", ""]]);
       assertClean(watch);
       await page.close();
     });
