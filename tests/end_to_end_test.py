@@ -992,7 +992,7 @@ CASES = [
          status=0,
          added={"AB0.GRP": ("link to", "made.bin"), "made.bin": numbered_groups(1)[1]["AB0.GRP"]}),
     Case("a group file's mode is 0666 less the umask",
-         hosts={POSIX, WEB},
+         hosts={POSIX},  # the one host whose files have modes
          before={"list.txt": numbered_list(1)},
          umask=0o027,
          stdin=b"list.txt\nab\n",
@@ -1002,7 +1002,7 @@ CASES = [
     # A umask that clears only the others' write bit: a file made 0644 would keep the
     # group from writing it.
     Case("a group file's mode keeps the group's write bit when the umask does",
-         hosts={POSIX, WEB},
+         hosts={POSIX},
          before={"list.txt": numbered_list(1)},
          umask=0o002,
          stdin=b"list.txt\nab\n",
@@ -1016,22 +1016,15 @@ CASES = [
          status=0,
          added={"AB0.GRP": group_file(3, *(entry(c1, c3) for c1, c3 in MIXED_LINES))}),
     # Standard input by another name is read on from where the answers left it.
-    Case("the list named /dev/stdin, piped after the answers",
-         hosts={POSIX, WEB},
-         stdin=b"/dev/stdin\nab\n" + THREE_THOUSAND,
-         stdout=dialogue(b"/dev/stdin", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
-         status=0,
-         added=THREE_THOUSAND_GROUPS[1],
-         # The page's folder holds what was added to it, and no device.
-         on_web={"stdout": dialogue(b"/dev/stdin", b"ab") + NOT_FOUND, "status": 1, "added": {}}),
-    Case("the list named /dev/fd/0, piped after the answers",
-         hosts={POSIX, WEB},
-         stdin=b"/dev/fd/0\nab\n" + THREE_THOUSAND,
-         stdout=dialogue(b"/dev/fd/0", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
-         status=0,
-         added=THREE_THOUSAND_GROUPS[1],
-         # The page's folder holds what was added to it, and no device.
-         on_web={"stdout": dialogue(b"/dev/fd/0", b"ab") + NOT_FOUND, "status": 1, "added": {}}),
+    *(Case(f"the list named {name.decode()}, piped after the answers",
+           hosts={POSIX, WEB},
+           stdin=name + b"\nab\n" + THREE_THOUSAND,
+           stdout=dialogue(name, b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
+           status=0,
+           added=THREE_THOUSAND_GROUPS[1],
+           # The page's folder holds what was added to it, and no device.
+           on_web={"stdout": dialogue(name, b"ab") + NOT_FOUND, "status": 1, "added": {}})
+      for name in (b"/dev/stdin", b"/dev/fd/0")),
     Case("the list named /dev/stdin, standard input redirected from a file",
          hosts={POSIX},
          before={"answers.in": b"/dev/stdin\nab\n" + THREE_THOUSAND},
@@ -1073,20 +1066,17 @@ CASES = [
          stdout=PROMPT_NAME + b"phone.txt\r\n" + PROMPT_ID + b"\r\n" + ANSWER_MISSING,
          status=1),
     # The hints after a run that went wrong without a word.
-    Case("a list saved as UTF-16, low byte first",
-         before={"list.txt": b"\xff\xfeN\0a\0m\0e\0\r\0\n\0"},
-         stdin=b"list.txt\nab\n",
-         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
-         stderr=UTF16_HINT,
-         status=0,
-         added={"AB0.GRP": b"\x00\x00"}),
-    Case("a list saved as UTF-16, high byte first",
-         before={"list.txt": b"\xfe\xff\0N\0a\0m\0e\0\r\0\n"},
-         stdin=b"list.txt\nab\n",
-         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
-         stderr=UTF16_HINT,
-         status=0,
-         added={"AB0.GRP": b"\x00\x00"}),
+    # Editors' "Unicode": UTF-16 with its byte order mark, low or high byte first. Read as
+    # code page 437, its CR ends a line and the NUL after it starts the next.
+    *(Case(f"a list saved as UTF-16, {order} byte first",
+           before={"list.txt": listing},
+           stdin=b"list.txt\nab\n",
+           stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
+           stderr=UTF16_HINT,
+           status=0,
+           added={"AB0.GRP": b"\x00\x00"})
+      for order, listing in (("low", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0"),
+                             ("high", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n"))),
     Case("a group file of an earlier run follows this run's",
          before={"list.txt": ONE_FIFTY, **numbered_groups(450)[1]},
          stdin=b"list.txt\nab\n",

@@ -265,6 +265,12 @@ class GroupView(unittest.TestCase):
                  b"grpview: unknown option '-j'; see 'grpview --help'\n"),
                 (("--\x1b[2J", "AB0.GRP"), 2,
                  b"grpview: unknown option '--\\x1B[2J'; see 'grpview --help'\n"),
+                # Among the files an option is still one; only -- ends them.
+                (("AB0.GRP", "--jsno"), 2,
+                 b"grpview: unknown option '--jsno'; see 'grpview --help'\n"),
+                (("--", "-x.GRP", "--raw"), 1,
+                 b"grpview: -x.GRP: " + REASONS["missing"] + b"\n"
+                 b"grpview: --raw: " + REASONS["missing"] + b"\n"),
                 (("--raw", "--json", "AB0.GRP"), 2,
                  b"grpview: give one of --raw, --json and --list; see 'grpview --help'\n"),
                 (("--list", "AB0.GRP", "AB0.GRP"), 2,
@@ -278,7 +284,7 @@ class GroupView(unittest.TestCase):
         help_text = self.run_in_folder("--help")
         self.assertEqual((help_text.returncode, help_text.stderr), (0, b""))
         self.assertTrue(help_text.stdout.startswith(b"Usage: grpview"))
-        for arguments in (("-h",), ("--raw", "-h", "AB0.GRP")):
+        for arguments in (("-h",), ("--raw", "-h", "AB0.GRP"), ("AB0.GRP", "-h")):
             self.assertEqual(self.run_in_folder(*arguments).stdout, help_text.stdout, arguments)
 
     def test_a_list_rebuilds_the_same_group_files(self) -> None:

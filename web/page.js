@@ -4,7 +4,7 @@
 
 import { cp437ToText, shownText, textToCp437 } from "./cp437.js";
 import { bytesToName, nameToBytes } from "./names.js";
-import { makeZip } from "./zip.js";
+import { isBaseName, makeZip } from "./zip.js";
 
 const $ = (testId) => document.querySelector(`[data-testid="${testId}"]`);
 const byId = (id) => document.getElementById(id);
@@ -626,15 +626,27 @@ function download(name) {
   downloaded.add(stampOf(file));
 }
 
+// A run can make a name that is no base name: the program follows POSIX's rules, where a
+// backslash or a colon is a character like any other (the identifier a\b makes A\B0.GRP).
+// Such a file stays out of the .zip, where an unzip tool would write it outside its folder,
+// and the page says which and why; it downloads alone, or goes in once renamed.
 async function downloadZip() {
   const groups = shownFiles.filter((file) => isGroupFile(file.name));
-  const files = await Promise.all(groups.map(async (file) => ({
+  const zipped = groups.filter((file) => isBaseName(nameToBytes(file.name)));
+  const left = groups.filter((file) => !zipped.includes(file));
+  if (left.length > 0) {
+    sayInFolder(`Not in the .zip, as an unzip tool would write ${left.length === 1 ? "it" :
+      "them"} outside its folder: ${left.map((file) => shownName(file.name)).join(", ")}. ` +
+      "Rename to add.");
+  }
+  if (zipped.length === 0) return;
+  const files = await Promise.all(zipped.map(async (file) => ({
     name: nameToBytes(file.name),
     bytes: file.content instanceof Blob ? new Uint8Array(await file.content.arrayBuffer()) :
       file.content,
   })));
   save(makeZip(files), "group-files.zip", "application/zip");
-  for (const file of groups) downloaded.add(stampOf(file));
+  for (const file of zipped) downloaded.add(stampOf(file));
 }
 
 function notDownloaded() {

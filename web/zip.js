@@ -31,7 +31,7 @@ function dosTime(when) {
 
 // A name an unzip tool writes into the folder it unzips into, and nowhere else: not empty,
 // no "/" or "\\" in it, no drive before it, not "." or "..".
-function isBaseName(name) {
+export function isBaseName(name) {
   const text = bytesToName(name);
   return text !== "" && text !== "." && text !== ".." && !/[/\\]/.test(text) &&
     !/^[A-Za-z]:/.test(text);

@@ -121,24 +121,45 @@ void ReadWhole(Platform& platform, std::string_view name, bool standard_input, R
 // numbers it.
 constexpr ErrorCode NoFileMatched = 2;
 
-// What the command line asks for: the form, and the files from `first_file` on.
+// What the command line asks for: the form, and where the options end.
 struct ViewRequest {
   Form form = Form::Table;
-  std::size_t first_file = 0;
+  // The index of --, or the number of arguments: before it an argument that starts with
+  // "-" is an option, after it every argument is a file.
+  std::size_t options_end = 0;
   bool utf8 = false;  // --list writes the list in UTF-8
 };
 
-// Reads the options before the first file name, or up to --, which ends them; --help (or
-// -h) and --version end the process, and so does a wrong argument, among them any other
-// argument before the files that starts with "-".
+// True when `arguments[index]` names a file: any argument after --, and before it any
+// that does not start with "-", or is "-" alone, standard input.
+bool NamesAFile(std::span<const char* const> arguments, const ViewRequest& request,
+                std::size_t index) {
+  if (index == request.options_end) return false;  // -- itself
+  std::string_view argument = arguments[index];
+  return index > request.options_end || argument.size() < 2 || !argument.starts_with('-');
+}
+
+// Reads the options, wherever they stand before --, which ends them; --help (or -h) and
+// --version end the process, and so does a wrong argument, among them any other argument
+// before -- that starts with "-".
 ViewRequest ParseArguments(Platform& platform, std::span<const char* const> arguments) {
-  ViewRequest request{.form = Form::Table, .first_file = arguments.size()};
+  ViewRequest request{.form = Form::Table, .options_end = arguments.size()};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    if (argument == "--") {
-      request.first_file = i + 1;
+    if (std::string_view(arguments[i]) == "--") {
+      request.options_end = i;
       break;
     }
+  }
+  std::size_t files = 0;
+  std::string_view last_file;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (NamesAFile(arguments, request, i)) {
+      ++files;
+      last_file = argument;
+      continue;
+    }
+    if (i >= request.options_end) continue;
     if (argument == "--help" || argument == "-h") PrintText(platform, HelpText);
     if (argument == "--version") PrintText(platform, VersionLine("grpview").View());
     if (argument == "--utf8") {
@@ -149,28 +170,23 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
                  : argument == "--json" ? Form::Json
                  : argument == "--list" ? Form::List
                                         : Form::Table;
-    if (asked == Form::Table) {
-      // An option the viewer lacks, not a file: a file whose name starts with "-" is named
-      // after --. A "-" alone is standard input.
-      if (argument.size() > 1 && argument.starts_with('-')) RefuseUnknownOption(platform, argument);
-      request.first_file = i;
-      break;
-    }
+    // An option the viewer lacks, not a file: a file whose name starts with "-" is named
+    // after --.
+    if (asked == Form::Table) RefuseUnknownOption(platform, argument);
     if (request.form != Form::Table) {
       RefuseArguments(platform, "give one of --raw, --json and --list");
     }
     request.form = asked;
   }
-  std::size_t files = arguments.size() - request.first_file;
   if (files == 0) RefuseArguments(platform, "no group file named");
   if (request.form == Form::List && files != 1) RefuseArguments(platform, "--list takes one file");
   if (request.utf8 && request.form != Form::List)
     RefuseArguments(platform, "--utf8 goes with --list");
   // A pattern is as many files as it matches.
-  if (request.form == Form::List && arguments.back() != StandardInputName) {
+  if (request.form == Form::List && last_file != StandardInputName) {
     std::size_t seen = 0;
     auto until_a_second = [&seen](std::string_view) { return ++seen < 2; };
-    if (platform.ForEachFileMatching(arguments.back(), until_a_second).count > 1) {
+    if (platform.ForEachFileMatching(last_file, until_a_second).count > 1) {
       RefuseArguments(platform, "--list takes one file");
     }
   }
@@ -264,7 +280,8 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     first = false;
   };
   if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
-  for (std::size_t i = request.first_file; i < arguments.size(); ++i) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (!NamesAFile(arguments, request, i)) continue;
     std::string_view name = arguments[i];
     // --list shows one file, however many a pattern matched since it was counted.
     FileMatches matches = name == StandardInputName

@@ -54,7 +54,7 @@ class FakePlatform final : public Platform {
   // What the program did.
   std::string standard_output;
   std::string standard_error;
-  std::vector<FakeCall> call_log;  // every open, create, read, write and close, in order
+  std::vector<FakeCall> call_log;   // every open, create, read, write and close, in order
   bool typed_list_started = false;  // the program said the list comes from standard input
 
   // How many calls of kind `operation` were made on `target`.
@@ -81,8 +81,8 @@ class FakePlatform final : public Platform {
 
   OpenResult OpenForReading(std::string_view name) override;
   OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
-  bool IsStandardInput(FileHandle file) override;
-  bool FileExists(std::string_view name) override;
+  [[nodiscard]] bool IsStandardInput(FileHandle file) override;
+  [[nodiscard]] bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;

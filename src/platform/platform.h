@@ -117,9 +117,9 @@ class Platform {
   // written through.
   virtual OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) = 0;
   // True when `file` is open on the very file, pipe or terminal that standard input is.
-  virtual bool IsStandardInput(FileHandle file) = 0;
+  [[nodiscard]] virtual bool IsStandardInput(FileHandle file) = 0;
   // True when a file of the name `name` is there.
-  virtual bool FileExists(std::string_view name) = 0;
+  [[nodiscard]] virtual bool FileExists(std::string_view name) = 0;
   // Reads at most `into.size()` bytes; a count of 0 without error is the end of the file.
   virtual IoResult Read(FileHandle file, std::span<char> into) = 0;
   // Stores all of `bytes`, or reports the error and how many bytes were stored before it.

@@ -189,8 +189,8 @@ extern "C" void RestoreTerminalAndEnd(int signal_number) {
 extern "C" void RestoreTerminalAndStop(int signal_number) {
   const int saved_errno = errno;
   if (InFrontOfTheTerminal()) PutOwnSettingsBack();
-  struct sigaction stopping {
-  }, handling{};
+  struct sigaction stopping {};
+  struct sigaction handling {};
   stopping.sa_handler = SIG_DFL;
   sigemptyset(&stopping.sa_mask);
   sigset_t only_this;

@@ -17,8 +17,8 @@ class PosixPlatform final : public Platform {
 
   OpenResult OpenForReading(std::string_view name) override;
   OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
-  bool IsStandardInput(FileHandle file) override;
-  bool FileExists(std::string_view name) override;
+  [[nodiscard]] bool IsStandardInput(FileHandle file) override;
+  [[nodiscard]] bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
   IoResult Write(FileHandle file, std::span<const char> bytes) override;
   ErrorCode Close(FileHandle file) override;

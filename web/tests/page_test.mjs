@@ -282,6 +282,26 @@ describe("the page in Chromium", () => {
     await page.close();
   });
 
+  it("leaves a group file whose name holds a backslash out of the .zip, and says so", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await addFiles(page, phoneList);
+    await waitForRow(page, "phone.txt");
+    assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+    // A backslash is a character like any other to the program, as on POSIX.
+    assert.equal((await runInPage(page, { id: "a\\b" })).status, 0);
+    // The row is named as shown, the backslash as \\; in a CSS selector a backslash is an
+    // escape, so the row is looked for by its data.
+    await page.waitForFunction((name) => [...document.querySelectorAll("tr[data-file]")]
+      .some((row) => row.dataset.file === name), {}, "A\\\\B0.GRP");
+    const zip = await zipOfPage(page);
+    assert.deepEqual(zip.map((file) => file.name), ["AB0.GRP"]);
+    assert.equal(await page.$eval("#folder-status", (p) => p.textContent),
+      "Not in the .zip, as an unzip tool would write it outside its folder: A\\\\B0.GRP. " +
+      "Rename to add.");
+    assertClean(watch);
+    await page.close();
+  });
+
   it("works by keyboard alone, labels every control and fits a 360-pixel screen", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     await page.setViewport({ width: 360, height: 740 });
@@ -637,10 +657,10 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
         ["SEVEN.GRP", Buffer.from("garbage"), "invalid"],
         ["COUNTS12.GRP", counts12, "invalid"],
         ["UNMARKED.GRP", unmarked, "invalid"],
-        ["notes.txt", Buffer.from("no group file"), ""],
+        ["other.txt", Buffer.from("no group file"), ""],
       ];
       await dropFiles(page, cases.map(([name, bytes]) => [name, bytes]));
-      await waitForRow(page, "notes.txt");
+      await waitForRow(page, "other.txt");
       const shown = Object.fromEntries((await filesShown(page)).map(([name, , entries]) =>
         [name, entries]));
       const folder = fs.mkdtempSync(path.join(work, "verdicts-"));
