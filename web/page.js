@@ -52,16 +52,44 @@ function startWorker(source) {
   };
 }
 
-async function programsModule() {
-  const embedded = byId("programs-wasm");
+// The bytes the built page holds in the script element `id`, or, unbuilt, those of the
+// file `address` beside it.
+async function bytesOfPage(id, address) {
+  const embedded = byId(id);
   if (embedded) {
     const text = atob(embedded.textContent.trim());
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     return bytes;
   }
-  const response = await fetch(new URL("programs.wasm", document.baseURI));
+  const response = await fetch(new URL(address, document.baseURI));
   return new Uint8Array(await response.arrayBuffer());
+}
+
+// The few lines for a newcomer are open on the first visit and folded after, unless the
+// person opens them again: the page remembers, in the browser, how they were left.
+const AboutKey = "asc2grp.about";
+
+function rememberAbout() {
+  const about = byId("about");
+  try {
+    const left = localStorage.getItem(AboutKey);
+    about.open = left === null || left === "open";
+    if (left === null) localStorage.setItem(AboutKey, "folded");
+    about.addEventListener("toggle", () =>
+      localStorage.setItem(AboutKey, about.open ? "open" : "folded"));
+  } catch (error) {
+    // A browser that keeps nothing for the page (its storage turned off) shows them open.
+  }
+}
+
+// The README's sample list, added to the folder and converted with the identifier ab.
+async function trySample() {
+  const bytes = await bytesOfPage("sample-list", "../examples/phone.txt");
+  await addFiles([new File([bytes], "phone.txt", { type: "text/plain" })]);
+  $("answer-name").value = "phone.txt";
+  $("answer-id").value = "ab";
+  byId("run-form").requestSubmit();
 }
 
 // The console: the programs' bytes as code page 437 characters, CR back to the start of
@@ -723,6 +751,7 @@ function endMeaning(status, output, errors) {
 function setRunning(now) {
   running = now;
   $("run").disabled = now;
+  $("sample").disabled = now;
   $("run").textContent = now ? "Running…" : "Run asc2grp";
 }
 
@@ -877,6 +906,8 @@ async function start() {
   viewerWorker = startWorker(script);
   acceptDrops();
   watchFolderRows();
+  rememberAbout();
+  $("sample").addEventListener("click", trySample);
   $("add-files").addEventListener("change", async (event) => {
     await addFiles([...event.target.files]);
     event.target.value = "";
@@ -893,10 +924,11 @@ async function start() {
     event.preventDefault();
     event.returnValue = "";
   });
-  const wasm = await programsModule();
+  const wasm = await bytesOfPage("programs-wasm", "programs.wasm");
   await Promise.all([folderWorker.ask({ type: "start", wasm }),
     viewerWorker.ask({ type: "start", wasm })]);
   $("run").disabled = false;
+  $("sample").disabled = false;
   document.documentElement.dataset.ready = "true";
 }
 

@@ -273,7 +273,10 @@ export function nativeRun(files, input, args = []) {
 // Lets the page's downloads land in `folder` (Chromium).
 export async function downloadsTo(page, folder) {
   const devtools = await page.createCDPSession();
-  await devtools.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  // A page of a browser context of its own downloads as that context is told to.
+  const context = page.browserContext().id;
+  await devtools.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+    ...(context ? { browserContextId: context } : {}) });
 }
 
 export async function downloaded(folder, name, timeout = 30000) {

@@ -113,6 +113,45 @@ describe("the page in Chromium", () => {
     });
   }
 
+  it("converts the sample list in one click into the README's AB0.GRP", async () => {
+    // A first visit, in a browser context of its own: the lines that offer it are open.
+    const context = await browser.createBrowserContext();
+    const { page, watch } = await openPage(context, pageAlone().url);
+    await page.click(testId("sample"));
+    const shown = await consoleWhenDone(page);
+    const native = nativeRun({ "phone.txt": fs.readFileSync(phoneList) },
+      answers("phone.txt", "ab"));
+    assert.equal(shown.status, 0);
+    assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    assert.deepEqual(await filesShown(page), [["AB0.GRP", "1,094 bytes", "12"],
+      ["phone.txt", "419 bytes", ""]]);
+    const zip = await zipOfPage(page);
+    assert.deepEqual(zip.map((file) => file.name), ["AB0.GRP"]);
+    assert.deepEqual(zip[0].bytes, native.files["AB0.GRP"]);
+    assertClean(watch);
+    await context.close();
+  });
+
+  it("opens the lines for a newcomer on the first visit and folds them after", async () => {
+    // A browser context of its own: a first visit, whatever the other tests opened.
+    const context = await browser.createBrowserContext();
+    try {
+      const address = pageAlone().url;
+      const isOpen = (page) => page.$eval(testId("about"), (about) => about.open);
+      const first = await openPage(context, address);
+      assert.equal(await isOpen(first.page), true);
+      const second = await openPage(context, address);
+      assert.equal(await isOpen(second.page), false);
+      // Opened again, they stay open at the next visit.
+      await second.page.click(`${testId("about")} summary`);
+      const third = await openPage(context, address);
+      assert.equal(await isOpen(third.page), true);
+      for (const { watch } of [first, second, third]) assertClean(watch);
+    } finally {
+      await context.close();
+    }
+  });
+
   it("converts a 99,000-line list into the 1000 group files the native program makes",
     async () => {
       // Long lines, whose tails the program reads past: a run long enough to be watched.
