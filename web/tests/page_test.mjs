@@ -102,8 +102,8 @@ describe("the page in Chromium", () => {
         answers("phone.txt", "ab"));
       assert.equal(shown.status, native.status);
       assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
-      assert.deepEqual(await filesShown(page), [["AB0.GRP", "1,094 bytes", "12"],
-        ["phone.txt", "419 bytes", ""]]);
+      assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
+        ["AB0.GRP", "1,094 bytes", "12"]]);
       const zip = await zipOfPage(page);
       assert.deepEqual(zip.map((file) => file.name), ["AB0.GRP"]);
       assert.deepEqual(zip[0].bytes, native.files["AB0.GRP"]);
@@ -123,8 +123,8 @@ describe("the page in Chromium", () => {
       answers("phone.txt", "ab"));
     assert.equal(shown.status, 0);
     assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
-    assert.deepEqual(await filesShown(page), [["AB0.GRP", "1,094 bytes", "12"],
-      ["phone.txt", "419 bytes", ""]]);
+    assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
+      ["AB0.GRP", "1,094 bytes", "12"]]);
     const zip = await zipOfPage(page);
     assert.deepEqual(zip.map((file) => file.name), ["AB0.GRP"]);
     assert.deepEqual(zip[0].bytes, native.files["AB0.GRP"]);
@@ -167,7 +167,7 @@ describe("the page in Chromium", () => {
       const groupRows =
         Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
       assert.deepEqual(await filesShown(page),
-        [...groupRows, ["big.txt", "198,198,000 bytes", ""]]);
+        [["big.txt", "198,198,000 bytes", ""], ...groupRows]);
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
@@ -195,8 +195,8 @@ describe("the page in Chromium", () => {
       assert.equal((await runInPage(page, { id: "aa" })).status, 0);
       const rows = (id) =>
         Array.from({ length: 50 }, (_, i) => [`${id}${i}.GRP`, "9,011 bytes", "99"]);
-      assert.deepEqual(await filesShown(page), [...rows("AA"), ...rows("AB"),
-        ["list.txt", "301,950 bytes", ""]]);
+      assert.deepEqual(await filesShown(page), [["list.txt", "301,950 bytes", ""],
+        ...rows("AA"), ...rows("AB")]);
       assertClean(watch);
       await page.close();
     });
@@ -233,8 +233,8 @@ describe("the page in Chromium", () => {
     assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
     assert.match(shown.text, /Problem 1104: List line 2 is not UTF-8\.$/);
     // A group file with not even its header is no group file, whatever made it.
-    assert.deepEqual(await filesShown(page), [["AB0.GRP", "0 bytes", "invalid"],
-      ["cafe.txt", `${notUtf8List.length} bytes`, ""]]);
+    assert.deepEqual(await filesShown(page), [["cafe.txt", `${notUtf8List.length} bytes`, ""],
+      ["AB0.GRP", "0 bytes", "invalid"]]);
     assertClean(watch);
     await page.close();
   });
@@ -501,7 +501,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await waitForVerdict(page, "Invalid at byte 0: the header counts more than 99 entries.");
       assert.deepEqual(await viewerRows(page), []);
       assert.equal(await page.$eval("#save-list", (button) => button.disabled), true);
-      assert.deepEqual((await filesShown(page))[0], ["AB0.GRP", "7 bytes", "invalid"]);
+      assert.deepEqual((await filesShown(page)).find(([name]) => name === "AB0.GRP"),
+        ["AB0.GRP", "7 bytes", "invalid"]);
       // Renamed, it is the same file under its new name.
       await renameInPage(page, "AB0.GRP", "OLD.GRP");
       await page.waitForFunction(() =>
@@ -555,6 +556,22 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     await page.close();
   });
 
+  it("lists the lists first, then the group files, in the order a person reads them",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      const good = sampleGroupFile();
+      await dropFiles(page, ["AB10.GRP", "b.txt", "AB2.GRP", "a10.txt", "É0.GRP", "Zoë.txt",
+        "F0.GRP", "élan.txt", "AB1.GRP", "a2.txt", "E1.GRP", "Émile.txt", "ÉB0.GRP", "zed.txt",
+        "EA0.GRP", "eve.txt", "Ab.txt"].map((name) => [name, good]));
+      await waitForRow(page, "Ab.txt");
+      assert.deepEqual((await filesShown(page)).map(([name]) => name), [
+        "a2.txt", "a10.txt", "Ab.txt", "b.txt", "élan.txt", "Émile.txt", "eve.txt", "zed.txt",
+        "Zoë.txt",
+        "AB1.GRP", "AB2.GRP", "AB10.GRP", "É0.GRP", "E1.GRP", "EA0.GRP", "ÉB0.GRP", "F0.GRP"]);
+      assertClean(watch);
+      await page.close();
+    });
+
   it("keeps the last part of a name given with a path, so no .zip entry has one", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     const good = sampleGroupFile();
@@ -588,8 +605,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     await dropPaths(page, [dropped]);
     await waitForRow(page, "phone.txt");
     await waitForRow(page, "AB7.GRP");
-    assert.deepEqual(await filesShown(page), [["AB7.GRP", "1,094 bytes", "12"],
-      ["phone.txt", "419 bytes", ""]]);
+    assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
+      ["AB7.GRP", "1,094 bytes", "12"]]);
     const shown = await runInPage(page, { name: "phone.txt", id: "ab" });
     assert.equal(shown.status, 0);
     assertClean(watch);
