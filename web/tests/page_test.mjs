@@ -346,17 +346,30 @@ describe("the page in Chromium", () => {
     await page.setViewport({ width: 360, height: 740 });
     await addFiles(page, phoneList);
     await waitForRow(page, "phone.txt");
-    await page.focus(testId("add-files"));
-    const focused = () => page.evaluate(() => document.activeElement.dataset.testid ??
-      document.activeElement.getAttribute("aria-label") ?? document.activeElement.id);
+    // The folder's name cells by the file's name, anything else by its hook, label or id.
+    const focused = () => page.evaluate(() => {
+      const element = document.activeElement;
+      if (element.tagName === "TH") return `name of ${element.closest("tr").dataset.file}`;
+      return element.dataset.testid ?? element.getAttribute("aria-label") ?? element.id;
+    });
+    const press = async (key, modifier) => {
+      if (modifier) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      if (modifier) await page.keyboard.up(modifier);
+    };
     const tabTo = async (target, limit = 12) => {
       for (let i = 0; i < limit; ++i) {
-        await page.keyboard.press("Tab");
+        await press("Tab");
         if ((await focused()) === target) return;
       }
       assert.fail(`Tab never reached ${target}`);
     };
-    await tabTo("answer-name");
+    // The first stop is the link past the folder, to the console.
+    await page.evaluate(() => document.activeElement.blur());
+    await tabTo("skip", 1);
+    await press("Enter");
+    assert.equal(await focused(), "run-title");
+    await tabTo("answer-name", 1);
     await page.keyboard.down("Control");
     await page.keyboard.press("a");
     await page.keyboard.up("Control");
@@ -365,18 +378,29 @@ describe("the page in Chromium", () => {
     await page.keyboard.type("kb");
     await tabTo("utf8", 1);
     await tabTo("run", 1);
-    await page.keyboard.press("Enter");
+    await press("Enter");
     const shown = await consoleWhenDone(page);
     assert.equal(shown.status, 0);
     await waitForRow(page, "KB0.GRP");
-    // Back to the folder, to open the new group file in the viewer.
-    for (let i = 0; i < 12 && (await focused()) !== "Open KB0.GRP in the viewer"; ++i) {
-      await page.keyboard.down("Shift");
-      await page.keyboard.press("Tab");
-      await page.keyboard.up("Shift");
+    // The run's end takes focus, where it is said.
+    assert.equal(await focused(), "run-status");
+    // Back to the folder, one stop for Tab, and within it by the arrow keys to KB0.GRP's
+    // Open, below the list.
+    for (let i = 0; i < 12 && !(await focused()).startsWith("name of "); ++i) {
+      await press("Tab", "Shift");
     }
+    assert.equal(await focused(), "name of phone.txt");
+    await press("ArrowDown");
+    assert.equal(await focused(), "name of KB0.GRP");
+    await press("ArrowRight");
     assert.equal(await focused(), "Open KB0.GRP in the viewer");
-    await page.keyboard.press("Enter");
+    await press("Enter");
+    await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
+    // Close gives focus back to the row opened.
+    await tabTo("close-viewer");
+    await press("Enter");
+    assert.equal(await focused(), "Open KB0.GRP in the viewer");
+    await press("Enter");
     await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
     const unlabelled = await page.evaluate(() => [
       ...[...document.querySelectorAll("input")].filter((input) => input.labels.length === 0)
@@ -391,6 +415,65 @@ describe("the page in Chromium", () => {
     assertClean(watch);
     await page.close();
   });
+
+  it("keeps the folder one stop for Tab, whatever it holds, with the arrow keys within",
+    async () => {
+      const context = await browser.createBrowserContext();
+      const { page, watch } = await openPage(context, pageAlone().url);
+      const focused = () => page.evaluate(() => {
+        const element = document.activeElement;
+        if (element.tagName === "TH") return `name of ${element.closest("tr").dataset.file}`;
+        return element.getAttribute("aria-label") ?? element.dataset.testid ?? element.id;
+      });
+      // Tab presses from the file picker to the first answer.
+      const tabsToAnswer = async () => {
+        await page.focus(testId("add-files"));
+        for (let count = 1; count <= 50; ++count) {
+          await page.keyboard.press("Tab");
+          if ((await focused()) === "answer-name") return count;
+        }
+        return Infinity;
+      };
+      await page.click(testId("sample"));
+      await consoleWhenDone(page);
+      await filesShown(page);
+      // The file picker, the folder, the .zip's button, the answer.
+      assert.equal(await tabsToAnswer(), 3);
+      await addFiles(page, writeList("big.txt", numberedList(99000)));
+      await waitForRow(page, "big.txt");
+      assert.equal((await runInPage(page, { name: "big.txt", id: "ab" })).status, 0);
+      await filesShown(page);
+      assert.equal(await tabsToAnswer(), 3);
+      // Within the folder: the last row and back, ten rows a page, a row's buttons.
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      // The stop stays where it was, on the sample list, now below big.txt.
+      assert.equal(await focused(), "name of phone.txt");
+      const keys = [
+        [["Control", "End"], "name of AB999.GRP"], [["ArrowDown"], "name of AB999.GRP"],
+        [["End"], "Rename AB999.GRP"], [["PageUp"], "Rename AB989.GRP"],
+        [["ArrowLeft"], "Download AB989.GRP"], [["Home"], "name of AB989.GRP"],
+        [["Control", "Home"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
+        [["ArrowRight"], "Use phone.txt as the list"],
+        [["ArrowDown"], "Open AB0.GRP in the viewer"]];
+      for (const [chord, expected] of keys) {
+        for (const key of chord.slice(0, -1)) await page.keyboard.down(key);
+        await page.keyboard.press(chord[chord.length - 1]);
+        for (const key of chord.slice(0, -1)) await page.keyboard.up(key);
+        assert.equal(await focused(), expected, chord.join("+"));
+      }
+      // Left where it was, the folder's stop for Tab is the button last moved to.
+      assert.equal(await tabsToAnswer(), 3);
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.equal(await focused(), "Open AB0.GRP in the viewer");
+      assertClean(watch);
+      await context.close();
+    });
 
   it("refuses every connection the page might try", async () => {
     const { page, watch } = await openPage(browser, server.pageUrl);
