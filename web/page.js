@@ -645,23 +645,25 @@ async function filesInEntry(folder) {
   }
 }
 
+// Files dropped anywhere in the window go into the folder: while they are dragged over it,
+// the folder is marked and a note at the window's edge says where they will land.
 function acceptDrops() {
   let depth = 0;
-  const zone = document.body;
-  zone.addEventListener("dragenter", (event) => {
+  const marked = document.documentElement;
+  document.addEventListener("dragenter", (event) => {
     event.preventDefault();
     depth += 1;
-    zone.classList.add("dropping");
+    marked.classList.add("dropping");
   });
-  zone.addEventListener("dragover", (event) => event.preventDefault());
-  zone.addEventListener("dragleave", () => {
+  document.addEventListener("dragover", (event) => event.preventDefault());
+  document.addEventListener("dragleave", () => {
     depth = Math.max(0, depth - 1);
-    if (depth === 0) zone.classList.remove("dropping");
+    if (depth === 0) marked.classList.remove("dropping");
   });
-  zone.addEventListener("drop", (event) => {
+  document.addEventListener("drop", (event) => {
     event.preventDefault();
     depth = 0;
-    zone.classList.remove("dropping");
+    marked.classList.remove("dropping");
     const at = performance.timeOrigin + performance.now();
     const items = [...(event.dataTransfer?.items ?? [])].filter((item) => item.kind === "file")
       .map(droppedItem);

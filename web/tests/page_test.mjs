@@ -475,6 +475,61 @@ describe("the page in Chromium", () => {
       await context.close();
     });
 
+  it("keeps every action of every row and every console line within 360 pixels", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await page.setViewport({ width: 360, height: 740 });
+    await addFiles(page, phoneList, writeList("utf8.txt", utf8List));
+    await dropFiles(page, [["LONGGROUPNAME1234.GRP", sampleGroupFile()]]);
+    await waitForRow(page, "LONGGROUPNAME1234.GRP");
+    // The UTF-8 hint, a line longer than the console is wide.
+    const shown = await runInPage(page, { name: "utf8.txt", id: "ab" });
+    assert.match(shown.text, /looks like UTF-8/);
+    await filesShown(page);
+    // Each button, brought into sight, has a box inside the window, and is what is there.
+    const outside = await page.evaluate(() => {
+      const width = document.documentElement.clientWidth;
+      const rows = document.querySelectorAll('[data-testid="folder"] tr[data-file]');
+      return [...rows].flatMap((row) => [...row.querySelectorAll("button")].filter((button) => {
+        button.scrollIntoView({ block: "center" });
+        const box = button.getBoundingClientRect();
+        const there = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+        return !(box.width > 0 && box.height > 0 && box.left >= 0 && box.right <= width &&
+          button.contains(there));
+      }).map((button) => button.getAttribute("aria-label")));
+    });
+    assert.deepEqual(outside, []);
+    assert.equal(await page.$$eval(`${testId("folder")} tr[data-file] button`, (all) => all.length),
+      12);
+    const console = await page.$eval(testId("console"), (element) =>
+      [element.scrollWidth, element.clientWidth]);
+    assert.equal(console[0], console[1], "a console line goes beyond the console");
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("adds a file dropped at the window's corner, and shows where it lands while dragged",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await page.setViewport({ width: 1400, height: 900 });
+      // The lower right corner, beyond the page's content, which is at most 72rem wide.
+      const at = { x: 1396, y: 896 };
+      assert.equal(await page.evaluate(({ x, y }) =>
+        document.querySelector("main").contains(document.elementFromPoint(x, y)), at), false);
+      let over;
+      await dropPaths(page, [phoneList], { at, whileOver: async () => {
+        over = await page.evaluate(() => {
+          const note = document.querySelector('[data-testid="drop-note"]').getBoundingClientRect();
+          return { note: note.width > 0 && note.top >= 0 && note.bottom <= innerHeight,
+            folder: getComputedStyle(document.querySelector("section.folder")).outlineStyle };
+        });
+      } });
+      assert.deepEqual(over, { note: true, folder: "dashed" });
+      await waitForRow(page, "phone.txt");
+      assert.equal(await page.$eval(testId("drop-note"), (note) => note.offsetHeight), 0);
+      assertClean(watch);
+      await page.close();
+    });
+
   it("refuses every connection the page might try", async () => {
     const { page, watch } = await openPage(browser, server.pageUrl);
     const tried = await page.evaluate(async (address) => {
