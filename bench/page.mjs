@@ -1,33 +1,52 @@
 #!/usr/bin/env node
-// Measures the page against the native program, side by side in one run: the page
-// (build/web/asc2grp.html, opened from disk in Debian's chromium, headless) converting a
-// 99,000-line list, from the click on Run to the exit status shown with the 1000 group
-// files in the folder, and the native asc2grp of the release build on the same list with
-// its answers piped and its console to a file. Prints the medians, their ratio (the target
-// is at most 2), and the page's size, whole and gzipped (the targets: 400 KiB, 150 KiB).
+// Measures the page against the native program, side by side in one run, as a person meets
+// it: build/web/asc2grp.html opened from disk in Debian's chromium (headless), converting
+// a 99,000-line list from the click on Run to the painted frame that shows the exit status
+// with the 1000 group files in the folder. Each round opens the page afresh (a browser
+// context of its own: no cache, no compiled code of a round before), times its first run,
+// then the runs after it in the same page; the native asc2grp of the release build runs
+// the same list beside each page run, its answers piped and its console to a file. Prints
+// the medians and the medians of the pairwise ratios (the targets: at most 2 for the first
+// run, the later runs no slower), and the page's size, whole and gzipped (the targets:
+// 400 KiB, 150 KiB).
+//
+// Then memory, in Chromium and in Firefox: for lists of growing size (three lines, the
+// middle one nearly all of the list's bytes, in a sparse file, so that a run makes one
+// small group file whatever the size), a fresh page of one browser converts each list
+// once. Before the run each of the browser's processes has its peak reset (clear_refs) and
+// its resident memory noted; after it, how far its peak (VmHWM, the kernel's own count)
+// rose above that is reported: the process that rose most, and all of them together. The
+// target: at most 64 MiB more for 2 GiB than for the smallest list.
+//
 // Nothing here passes or fails.
 //
-// Usage: node bench/page.mjs [--lines 99000] [--repeat 7] [--quick]
-// --quick: 990 lines, 3 runs, so that scripts/test keeps this working.
+// Usage: node bench/page.mjs [--lines 99000] [--fresh 7] [--later 3]
+//                            [--memory 4,64,512,2048] [--quick]
+// --quick: 990 lines, 3 fresh pages of one later run each, lists of 1 and 16 MiB, so that
+// scripts/test keeps this working. --memory 0 leaves memory out.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
 import {
-  addFiles, launchChromium, openPage, pageAlone, pageFile, requireFile, sourceRoot,
-  temporaryFolder, waitForRow,
+  addFiles, launchChromium, launchFirefox, openPage, pageAlone, pageFile, requireFile,
+  sourceRoot, temporaryFolder, waitForRow,
 } from "../web/tests/browsers.mjs";
 
 const option = (name, fallback) => {
   const at = process.argv.indexOf(name);
-  return at >= 0 ? Number(process.argv[at + 1]) : fallback;
+  return at >= 0 ? process.argv[at + 1] : fallback;
 };
 const quick = process.argv.includes("--quick");
 // The release build's asc2grp, as bench/run times it.
 const nativeAsc2grp = process.env.ASC2GRP_NATIVE ?? path.join(sourceRoot, "build/release/asc2grp");
-const lines = option("--lines", quick ? 990 : 99000);
-const repeat = option("--repeat", quick ? 3 : 7);
+const lines = Number(option("--lines", quick ? 990 : 99000));
+const freshPages = Number(option("--fresh", quick ? 3 : 7));
+const laterRuns = Number(option("--later", quick ? 1 : 3));
+const memoryMiB = option("--memory", quick ? "1,16" : "4,64,512,2048").split(",").map(Number)
+  .filter((mib) => mib > 0);
 
 function numberedList(count) {
   const parts = [];
@@ -36,6 +55,20 @@ function numberedList(count) {
     parts.push(`Name ${digits}`.padEnd(20), `Street ${digits}`.padEnd(27), "tail of line\r\n");
   }
   return Buffer.from(parts.join(""), "latin1");
+}
+
+// Three lines, the middle one `mib` MiB of NUL bytes: a hole in a sparse file, so a list of
+// 2 GiB costs no disk.
+function longList(file, mib) {
+  const head = Buffer.from("first line          of the long list\r\n", "latin1");
+  const tail = Buffer.from("\r\nlast line           of the long list\r\n", "latin1");
+  const descriptor = fs.openSync(file, "w");
+  try {
+    fs.writeSync(descriptor, head);
+    fs.writeSync(descriptor, tail, 0, tail.length, head.length + mib * 1024 * 1024);
+  } finally {
+    fs.closeSync(descriptor);
+  }
 }
 
 const median = (values) => {
@@ -61,50 +94,188 @@ function nativeMilliseconds(listFile) {
   }
 }
 
-const groups = Math.ceil(lines / 99);
-const work = temporaryFolder("asc2grp-bench-page-");
-const listFile = path.join(work, "list.txt");
-fs.writeFileSync(listFile, numberedList(lines));
-
-const browser = await launchChromium();
-const pageTimes = [];
-const nativeTimes = [];
-try {
-  const { page } = await openPage(browser, pageAlone().url);
-  await addFiles(page, listFile);
-  await waitForRow(page, "list.txt");
-  for (let run = 0; run < repeat; ++run) {
-    // Timed in the page: from the click to the exit status with every group file listed.
-    const took = await page.evaluate((expectedRows) => new Promise((resolve) => {
-      const console = document.querySelector('[data-testid="console"]');
-      const folder = document.querySelector('[data-testid="folder"] tbody');
-      document.querySelector('[data-testid="answer-id"]').value = "ab";
-      const started = performance.now();
-      const check = () => {
-        if (console.dataset.exitStatus === "0" && folder.rows.length === expectedRows) {
-          observer.disconnect();
-          resolve(performance.now() - started);
-        }
+// Runs asc2grp on list.txt in the page, timed in the page from the click on Run: to the
+// painted frame that shows exit status 0 ("shown", the rows in sight in the folder), and
+// to the one that shows every one of the `expectedRows` files in its row, the table no
+// longer busy ("complete").
+function timedRun(page, expectedRows) {
+  return page.evaluate((rows) => new Promise((resolve) => {
+    const console = document.querySelector('[data-testid="console"]');
+    const folder = document.querySelector('[data-testid="folder"]');
+    document.querySelector('[data-testid="answer-name"]').value = "list.txt";
+    document.querySelector('[data-testid="answer-id"]').value = "ab";
+    let started = 0;
+    const times = {};
+    // The frame's callbacks run before it is painted; a message posted from them is
+    // handled after.
+    const whenPainted = (name) => requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        times[name] = performance.now() - started;
+        if (times.shown !== undefined && times.complete !== undefined) resolve(times);
       };
-      const observer = new MutationObserver(check);
-      observer.observe(console, { attributes: true });
-      observer.observe(folder, { childList: true });
-      console.removeAttribute("data-exit-status");
-      document.querySelector('[data-testid="run"]').click();
-    }), groups + 1);
-    pageTimes.push(took);
-    nativeTimes.push(nativeMilliseconds(listFile));
-  }
-} finally {
-  await browser.close();
-  fs.rmSync(work, { recursive: true, force: true });
+      channel.port2.postMessage(null);
+    });
+    let shown = false;
+    const check = () => {
+      if (console.dataset.exitStatus !== "0") return;
+      if (!shown) {
+        shown = true;
+        whenPainted("shown");
+      }
+      if (!folder.hasAttribute("aria-busy") &&
+        folder.querySelectorAll("[data-file]").length === rows) {
+        observer.disconnect();
+        whenPainted("complete");
+      }
+    };
+    const observer = new MutationObserver(check);
+    observer.observe(console, { attributes: true });
+    observer.observe(folder, { attributes: true, childList: true, subtree: true });
+    console.removeAttribute("data-exit-status");
+    started = performance.now();
+    document.querySelector('[data-testid="run"]').click();
+  }), expectedRows);
 }
 
-const html = fs.readFileSync(pageFile);
-const ratios = pageTimes.map((took, i) => took / nativeTimes[i]);
-const kib = (bytes) => (bytes / 1024).toFixed(1);
-console.log(`| lines | group files | page in Chromium (ms) | native (ms) | page / native | page (KiB) | gzipped (KiB) |`);
-console.log(`|---:|---:|---:|---:|---:|---:|---:|`);
-console.log(`| ${lines.toLocaleString("en")} | ${groups} | ${median(pageTimes).toFixed(1)} | ` +
-  `${median(nativeTimes).toFixed(1)} | ${median(ratios).toFixed(2)} | ${kib(html.length)} | ` +
-  `${kib(zlib.gzipSync(html, { level: 9 }).length)} |`);
+async function measureSpeed(work) {
+  const groups = Math.ceil(lines / 99);
+  const listFile = path.join(work, "list.txt");
+  fs.writeFileSync(listFile, numberedList(lines));
+  const first = [];
+  const later = [];
+  const browser = await launchChromium();
+  try {
+    for (let round = 0; round < freshPages; ++round) {
+      const context = await browser.createBrowserContext();
+      const { page } = await openPage(context, pageAlone().url);
+      await addFiles(page, listFile);
+      await waitForRow(page, "list.txt");
+      for (let run = 0; run <= laterRuns; ++run) {
+        const took = await timedRun(page, groups + 1);
+        (run === 0 ? first : later).push({ ...took, native: nativeMilliseconds(listFile) });
+      }
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+  const html = fs.readFileSync(pageFile);
+  const kib = (bytes) => (bytes / 1024).toFixed(1);
+  const ms = (runs, what) => median(runs.map((run) => run[what])).toFixed(1);
+  const ratio = (runs, what) => median(runs.map((run) => run[what] / run.native)).toFixed(2);
+  const native = median([...first, ...later].map((run) => run.native)).toFixed(1);
+  console.log(`${freshPages} fresh pages, each a first run and ${laterRuns} later runs, ` +
+    `in Chromium; the native program beside each. Shown: the exit status; complete: every ` +
+    `file in its row:\n`);
+  console.log("| lines | group files | native (ms) | first run shown (ms) | / native | " +
+    "complete (ms) | / native | later runs shown (ms) | / native | complete (ms) | / native | " +
+    "page (KiB) | gzipped (KiB) |");
+  console.log("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
+  console.log(`| ${lines.toLocaleString("en")} | ${groups} | ${native} | ` +
+    `${ms(first, "shown")} | ${ratio(first, "shown")} | ` +
+    `${ms(first, "complete")} | ${ratio(first, "complete")} | ` +
+    `${ms(later, "shown")} | ${ratio(later, "shown")} | ` +
+    `${ms(later, "complete")} | ${ratio(later, "complete")} | ` +
+    `${kib(html.length)} | ${kib(zlib.gzipSync(html, { level: 9 }).length)} |`);
+}
+
+// The processes of the browser started as `root`: it and every process below it.
+function processTree(root) {
+  const parents = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch (error) {
+      // gone meanwhile
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; ++i) {
+    for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
+  }
+  return tree;
+}
+
+// A field of /proc/PID/status in KiB (VmRSS, resident now; VmHWM, the peak since it was
+// last reset), or null for a process that is gone.
+function statusKiB(pid, field) {
+  try {
+    const found = new RegExp(`^${field}:\\s+(\\d+) kB`, "m").exec(
+      fs.readFileSync(`/proc/${pid}/status`, "utf8"));
+    return found ? Number(found[1]) : null;
+  } catch (error) {
+    return null;
+  }
+}
+
+// Runs asc2grp on list.txt in the page to its end and returns the exit status.
+function runToEnd(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const console = document.querySelector('[data-testid="console"]');
+    document.querySelector('[data-testid="answer-name"]').value = "list.txt";
+    document.querySelector('[data-testid="answer-id"]').value = "ab";
+    new MutationObserver(() => {
+      if (console.dataset.exitStatus !== undefined) resolve(console.dataset.exitStatus);
+    }).observe(console, { attributes: true });
+    console.removeAttribute("data-exit-status");
+    document.querySelector('[data-testid="run"]').click();
+  }));
+}
+
+// For each list size, in one browser: a fresh page, the list added, then each of the
+// browser's processes' peak reset (clear_refs) and its resident memory noted, the run, and
+// how far above that each process's peak went. A process started during the run (one a
+// browser keeps ready for the next tab) is none of the run's doing and left out.
+async function measureMemory(work) {
+  if (memoryMiB.length === 0) return;
+  if (os.platform() !== "linux") {
+    console.log("\nmemory: measured on Linux only (it reads /proc)");
+    return;
+  }
+  const rows = [];
+  for (const [name, launch] of [["Chromium", launchChromium], ["Firefox", launchFirefox]]) {
+    const browser = await launch();
+    try {
+      for (const mib of memoryMiB) {
+        const listFile = path.join(work, `list-${mib}`, "list.txt");
+        fs.mkdirSync(path.dirname(listFile));
+        longList(listFile, mib);
+        const { page } = await openPage(browser, pageAlone().url);
+        await addFiles(page, listFile);
+        await waitForRow(page, "list.txt");
+        const before = new Map();
+        for (const pid of processTree(browser.process().pid)) {
+          fs.writeFileSync(`/proc/${pid}/clear_refs`, "5");
+          before.set(pid, statusKiB(pid, "VmRSS"));
+        }
+        const status = await runToEnd(page);
+        if (status !== "0") throw new Error(`${name}: the ${mib} MiB list ended with ${status}`);
+        const growth = [...before].map(([pid, resident]) =>
+          Math.max(0, (statusKiB(pid, "VmHWM") ?? resident) - resident) / 1024);
+        rows.push(`| ${name} | ${mib.toLocaleString("en")} | ${Math.max(...growth).toFixed(1)} | ` +
+          `${growth.reduce((sum, mebibytes) => sum + mebibytes, 0).toFixed(1)} |`);
+        await page.close();
+        fs.rmSync(path.dirname(listFile), { recursive: true, force: true });
+      }
+    } finally {
+      await browser.close();
+    }
+  }
+  console.log("\nHow far the browser's processes' resident memory rose during one run on a " +
+    "list of three lines, the middle one nearly all of it:\n");
+  console.log("| browser | list (MiB) | the process that rose most (MiB) | " +
+    "all processes together (MiB) |");
+  console.log("|---|---:|---:|---:|");
+  for (const row of rows) console.log(row);
+}
+
+const work = temporaryFolder("asc2grp-bench-page-");
+try {
+  await measureSpeed(work);
+  await measureMemory(work);
+} finally {
+  fs.rmSync(work, { recursive: true, force: true });
+}

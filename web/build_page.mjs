@@ -1,7 +1,7 @@
 #!/usr/bin/env node
-// Makes the one-file page: web/index.html with its style sheet, its scripts and the
-// programs' WebAssembly inline, and a Content-Security-Policy that lets it run those and
-// nothing else: no connection of any kind, no script from anywhere.
+// Makes the one-file page: web/index.html with its style sheet, its scripts, the
+// programs' WebAssembly and the sample list inline, and a Content-Security-Policy that
+// lets it run those and nothing else: no connection of any kind, no script from anywhere.
 //   build_page.mjs PROGRAMS.wasm OUTPUT.html
 // The scripts are the page's plain modules, joined in order with their imports of one
 // another dropped: the page's module (page.js after cp437.js, names.js and zip.js) and the
@@ -45,6 +45,8 @@ const style = `\n${read("style.css")}`;
 const page = `\n${joinModules(["cp437.js", "names.js", "zip.js", "page.js"])}`;
 const worker = joinModules(["names.js", "host.js", "worker.js"]);
 const wasm = fs.readFileSync(wasmPath).toString("base64");
+// The README's sample list, byte for byte (its CR LF line ends would not survive as text).
+const sample = fs.readFileSync(path.join(here, "../examples/phone.txt")).toString("base64");
 
 const policy = [
   "default-src 'none'",
@@ -69,6 +71,7 @@ replace("@CONTENT_SECURITY_POLICY@", policy);
 replace('<link rel="stylesheet" href="style.css">', `<style>${inline(style, "style.css")}</style>`);
 replace('<script type="module" src="page.js"></script>',
   `<script type="application/octet-stream" id="programs-wasm">${wasm}</script>\n` +
+  `<script type="application/octet-stream" id="sample-list">${sample}</script>\n` +
   `<script type="text/plain" id="worker-source">${inline(worker, "the worker")}</script>\n` +
   `<script type="module">${inline(page, "the page's script")}</script>`);
 fs.writeFileSync(outputPath, html);

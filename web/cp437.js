@@ -18,12 +18,18 @@ const Characters = Array.from({ length: 256 }, (_, byte) =>
   byte < 0x80 ? String.fromCharCode(byte) : UpperHalf[byte - 0x80]);
 
 // The characters of code page 437 bytes (a Uint8Array, or a string of one character a byte).
+// The browser's own decoder turns the bytes into characters, one each (windows-1252,
+// 0x00-0x7F as themselves), and only the upper half is looked up: a run's console is
+// hundreds of kilobytes, nearly all of them digits and blanks.
+const Decoder = new TextDecoder("windows-1252");
+const Decoded = Decoder.decode(Uint8Array.from({ length: 128 }, (_, i) => 0x80 + i));
+const FromDecoded = new Map([...Decoded].map((character, i) => [character, UpperHalf[i]]));
+
 export function cp437ToText(bytes) {
-  const parts = new Array(bytes.length);
-  for (let i = 0; i < bytes.length; ++i) {
-    parts[i] = Characters[typeof bytes === "string" ? bytes.charCodeAt(i) & 0xff : bytes[i]];
+  if (typeof bytes === "string") {
+    return bytes.replace(/[^\0-\x7f]/g, (character) => Characters[character.charCodeAt(0) & 0xff]);
   }
-  return parts.join("");
+  return Decoder.decode(bytes).replace(/[^\0-\x7f]/g, (character) => FromDecoded.get(character));
 }
 
 // The code page 437 bytes of `text`; a character the code page lacks becomes "?", as the

@@ -52,21 +52,51 @@ function startWorker(source) {
   };
 }
 
-async function programsModule() {
-  const embedded = byId("programs-wasm");
+// The bytes the built page holds in the script element `id`, or, unbuilt, those of the
+// file `address` beside it.
+async function bytesOfPage(id, address) {
+  const embedded = byId(id);
   if (embedded) {
     const text = atob(embedded.textContent.trim());
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     return bytes;
   }
-  const response = await fetch(new URL("programs.wasm", document.baseURI));
+  const response = await fetch(new URL(address, document.baseURI));
   return new Uint8Array(await response.arrayBuffer());
+}
+
+// The few lines for a newcomer are open on the first visit and folded after, unless the
+// person opens them again: the page remembers, in the browser, how they were left.
+const AboutKey = "asc2grp.about";
+
+function rememberAbout() {
+  const about = byId("about");
+  try {
+    const left = localStorage.getItem(AboutKey);
+    about.open = left === null || left === "open";
+    if (left === null) localStorage.setItem(AboutKey, "folded");
+    about.addEventListener("toggle", () =>
+      localStorage.setItem(AboutKey, about.open ? "open" : "folded"));
+  } catch (error) {
+    // A browser that keeps nothing for the page (its storage turned off) shows them open.
+  }
+}
+
+// The README's sample list, added to the folder and converted with the identifier ab.
+async function trySample() {
+  const bytes = await bytesOfPage("sample-list", "../examples/phone.txt");
+  await addFiles([new File([bytes], "phone.txt", { type: "text/plain" })]);
+  $("answer-name").value = "phone.txt";
+  $("answer-id").value = "ab";
+  byId("run-form").requestSubmit();
 }
 
 // The console: the programs' bytes as code page 437 characters, CR back to the start of
 // the line, LF to the next.
-const screen = { lines: [""], column: 0, pending: false, blocks: [] };
+const screen = {
+  lines: [""], column: 0, incoming: [], pending: false, following: false, blocks: [],
+};
 
 // The console's lines go to the screen in blocks of this many; a block the program has
 // left behind is not written again, and one out of sight is not laid out (the style sheet
@@ -76,6 +106,7 @@ const BlockLines = 200;
 function clearConsole() {
   screen.lines = [""];
   screen.column = 0;
+  screen.incoming = [];
   screen.blocks = [];
   $("console").replaceChildren();
   paintConsole();
@@ -86,37 +117,77 @@ function overwrite(line, column, piece) {
   return line.slice(0, column) + piece + line.slice(column + piece.length);
 }
 
+// The programs' frames wait for the next painting, which takes them all at once: taken
+// one by one as they come, they would keep the page busy through a run, and the run's
+// end would wait behind them.
 function writeToConsole(bytes) {
-  const lines = cp437ToText(bytes).split("\n");
-  lines.forEach((text, i) => {
-    if (i > 0) {
-      screen.lines.push("");
-      screen.column = 0;
-    }
-    const pieces = text.split("\r");
-    let line = overwrite(screen.lines[screen.lines.length - 1], screen.column, pieces[0]);
-    let column = screen.column + pieces[0].length;
-    if (pieces.length > 1) {
-      // After each CR the next piece is written from the line's start: what stays of the
-      // line is the last piece, then what a longer one before it left beyond.
-      let shown = pieces[pieces.length - 1];
-      column = shown.length;
-      for (let k = pieces.length - 2; k >= 1; --k) {
-        if (pieces[k].length > shown.length) shown += pieces[k].slice(shown.length);
-      }
-      line = shown + line.slice(shown.length);
-    }
-    screen.lines[screen.lines.length - 1] = line;
-    screen.column = column;
-  });
+  screen.incoming.push(bytes);
   if (!screen.pending) {
     screen.pending = true;
     requestAnimationFrame(paintConsole);
   }
 }
 
+function takeOutput() {
+  if (screen.incoming.length === 0) return;
+  const all = new Uint8Array(screen.incoming.reduce((sum, bytes) => sum + bytes.length, 0));
+  let at = 0;
+  for (const bytes of screen.incoming) {
+    all.set(bytes, at);
+    at += bytes.length;
+  }
+  screen.incoming = [];
+  const text = cp437ToText(all);
+  for (let from = 0; ;) {
+    const lineEnd = text.indexOf("\n", from);
+    writeLinePart(text, from, lineEnd < 0 ? text.length : lineEnd);
+    if (lineEnd < 0) break;
+    screen.lines.push("");
+    screen.column = 0;
+    from = lineEnd + 1;
+  }
+}
+
+// Writes text[from, to), which holds no LF, on the last line from the cursor. Its pieces
+// are found by their CRs' places, not cut out: a run's counters are thousands of them.
+function writeLinePart(text, from, to) {
+  const last = screen.lines.length - 1;
+  const lastReturn = to > from ? text.lastIndexOf("\r", to - 1) : -1;
+  if (lastReturn < from) {
+    screen.lines[last] = overwrite(screen.lines[last], screen.column, text.slice(from, to));
+    screen.column += to - from;
+    return;
+  }
+  const firstReturn = text.indexOf("\r", from);
+  const line = overwrite(screen.lines[last], screen.column, text.slice(from, firstReturn));
+  // After each CR the next piece is written from the line's start: what stays of the line
+  // is the last piece, then what a longer one before it left beyond.
+  let shown = text.slice(lastReturn + 1, to);
+  screen.column = shown.length;
+  for (let end = lastReturn; end > firstReturn;) {
+    const start = text.lastIndexOf("\r", end - 1);
+    if (end - start - 1 > shown.length) shown += text.slice(start + 1 + shown.length, end);
+    end = start;
+  }
+  screen.lines[last] = shown + line.slice(shown.length);
+}
+
+// The console follows its last line. Asked where that is outside a frame, the browser
+// would lay the whole page out there and then, so it is asked in the next frame, which
+// lays it out anyway.
+function followConsole() {
+  if (screen.following) return;
+  screen.following = true;
+  requestAnimationFrame(() => {
+    screen.following = false;
+    const console = $("console");
+    console.scrollTop = console.scrollHeight;
+  });
+}
+
 function paintConsole() {
   screen.pending = false;
+  takeOutput();
   const console = $("console");
   const blocks = Math.max(1, Math.ceil(screen.lines.length / BlockLines));
   // The blocks before the last one whose lines changed since the last painting are as they
@@ -134,7 +205,7 @@ function paintConsole() {
     // A full block is laid out only when in sight; the last one always is.
     screen.blocks[from].classList.toggle("left-behind", from < blocks - 1);
   }
-  console.scrollTop = console.scrollHeight;
+  followConsole();
 }
 
 // The folder as the worker last listed it, shown after each change.
@@ -195,6 +266,76 @@ function folderRow(name) {
 // written anew: a run over a thousand group files makes the same thousand again.
 const folderRows = new Map();  // name (code page 437 byte string) -> row
 
+// The folder's rows go in groups of this many, one table body each, and the style sheet
+// lays a group out only while it is in sight. A listing places at once the rows of the
+// groups in sight, and the others in the tasks after the next frame, a few groups a task:
+// the exit status and the rows in sight are drawn first, whatever the folder holds. The
+// table is aria-busy until every row is in its place.
+const FolderGroupRows = 20;
+const GroupsATask = 5;
+
+const groupsInSight = new Set();  // the folder's table bodies near its visible part
+let sightWatch = null;  // the IntersectionObserver that keeps groupsInSight
+let groupsToPlace = [];  // the indexes of the groups of shownFiles not yet placed
+let placingLater = false;
+const placeLater = new MessageChannel();
+
+// Puts the rows of group `index` of shownFiles in their places, making those not made yet:
+// the i-th row goes into group i / FolderGroupRows, and only a row that is not there yet
+// moves (a run's listings add files at the end).
+function placeGroup(index) {
+  const group = $("folder").tBodies[index];
+  const start = index * FolderGroupRows;
+  shownFiles.slice(start, start + FolderGroupRows).forEach((file, i) => {
+    let row = folderRows.get(file.name);
+    if (!row) {
+      row = folderRow(file.name);
+      folderRows.set(file.name, row);
+    }
+    const place = group.rows[i] ?? null;
+    if (place !== row) group.insertBefore(row, place);
+    const size = sizeText(file.size);
+    const entries = file.entries === null ? "" : String(file.entries);
+    if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
+    if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
+  });
+}
+
+function placeSomeGroups() {
+  placingLater = false;
+  for (let n = 0; n < GroupsATask && groupsToPlace.length > 0; ++n) {
+    placeGroup(groupsToPlace.shift());
+  }
+  if (groupsToPlace.length > 0) {
+    placingLater = true;
+    placeLater.port2.postMessage(null);
+    return;
+  }
+  // Every row is in its place: the groups beyond the last one's hold none.
+  const table = $("folder");
+  const groups = [...table.tBodies];
+  for (const group of groups.slice(Math.ceil(shownFiles.length / FolderGroupRows))) {
+    sightWatch?.unobserve(group);
+    groupsInSight.delete(group);
+    group.remove();
+  }
+  table.removeAttribute("aria-busy");
+}
+
+function watchFolderRows() {
+  placeLater.port1.onmessage = placeSomeGroups;
+  const box = $("folder").closest(".scroll");
+  sightWatch = new IntersectionObserver((seen) => {
+    for (const entry of seen) {
+      if (entry.isIntersecting) {
+        groupsInSight.add(entry.target);
+      } else {
+        groupsInSight.delete(entry.target);
+      }
+    }
+  }, { root: box, rootMargin: "100% 0px" });
+}
+
 // The content of each file as the page was last sent it: a File, or the bytes a run wrote.
 const contents = new Map();  // file id -> content
 
@@ -211,7 +352,7 @@ function showFolder(listing) {
     if (!ids.has(id)) contents.delete(id);
   }
   shownFiles = listing;
-  const body = $("folder").querySelector("tbody");
+  const table = $("folder");
   const names = new Set(listing.map((file) => file.name));
   for (const [name, row] of folderRows) {
     if (!names.has(name)) {
@@ -219,20 +360,27 @@ function showFolder(listing) {
       folderRows.delete(name);
     }
   }
-  // A row goes where it belongs, and only a row that is not there yet moves: the files a
-  // run makes come at the end, and each listing of a long run adds a few.
-  listing.forEach((file, i) => {
-    let row = folderRows.get(file.name);
-    if (!row) {
-      row = folderRow(file.name);
-      folderRows.set(file.name, row);
+  const groups = Math.ceil(listing.length / FolderGroupRows);
+  while (table.tBodies.length < groups) {
+    const group = table.appendChild(document.createElement("tbody"));
+    sightWatch?.observe(group);
+  }
+  // The groups in sight now, in order, or the first when none is known to be.
+  const all = [...table.tBodies];
+  const inSight = all.map((group, i) => (groupsInSight.has(group) && i < groups ? i : -1))
+    .filter((i) => i >= 0);
+  if (inSight.length === 0 && groups > 0) inSight.push(0);
+  for (const index of inSight) placeGroup(index);
+  groupsToPlace = Array.from({ length: groups }, (_, i) => i).filter((i) => !inSight.includes(i));
+  if (groupsToPlace.length > 0 || all.length > groups) {
+    table.setAttribute("aria-busy", "true");
+    if (!placingLater) {
+      placingLater = true;
+      requestAnimationFrame(() => placeLater.port2.postMessage(null));
     }
-    if (body.rows[i] !== row) body.insertBefore(row, body.rows[i] ?? null);
-    const size = sizeText(file.size);
-    const entries = file.entries === null ? "" : String(file.entries);
-    if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
-    if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
-  });
+  } else if (!placingLater) {
+    table.removeAttribute("aria-busy");
+  }
   $("download-zip").disabled = !listing.some((file) => isGroupFile(file.name));
   byId("folder-empty").hidden = listing.length > 0;
   followInViewer();
@@ -603,6 +751,7 @@ function endMeaning(status, output, errors) {
 function setRunning(now) {
   running = now;
   $("run").disabled = now;
+  $("sample").disabled = now;
   $("run").textContent = now ? "Running…" : "Run asc2grp";
 }
 
@@ -756,6 +905,9 @@ async function start() {
   folderWorker = startWorker(script);
   viewerWorker = startWorker(script);
   acceptDrops();
+  watchFolderRows();
+  rememberAbout();
+  $("sample").addEventListener("click", trySample);
   $("add-files").addEventListener("change", async (event) => {
     await addFiles([...event.target.files]);
     event.target.value = "";
@@ -772,10 +924,11 @@ async function start() {
     event.preventDefault();
     event.returnValue = "";
   });
-  const wasm = await programsModule();
+  const wasm = await bytesOfPage("programs-wasm", "programs.wasm");
   await Promise.all([folderWorker.ask({ type: "start", wasm }),
     viewerWorker.ask({ type: "start", wasm })]);
   $("run").disabled = false;
+  $("sample").disabled = false;
   document.documentElement.dataset.ready = "true";
 }
 

@@ -29,6 +29,7 @@ endif()
 set(web_page_sources index.html style.css page.js worker.js host.js cp437.js names.js zip.js
                      build_page.mjs)
 list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
+list(APPEND web_page_sources "${PROJECT_SOURCE_DIR}/examples/phone.txt")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
   COMMAND "${ASC2GRP_NODE}" "${PROJECT_SOURCE_DIR}/web/build_page.mjs"
           "$<TARGET_FILE:asc2grp_programs>" "${PROJECT_BINARY_DIR}/asc2grp.html"

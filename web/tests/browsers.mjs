@@ -157,6 +157,17 @@ export async function addFiles(page, ...files) {
   await input.uploadFile(...files);
 }
 
+// Clicks what `selector` names as a person would: once it is in sight and drawn. The
+// folder lays out only the rows in sight, so a row scrolled to is laid out in the
+// browser's next frame, and a click before that would land where the row was last drawn.
+export async function clickInSight(page, selector) {
+  await page.$eval(selector, (element) => new Promise((resolve) => {
+    element.scrollIntoView({ block: "center" });
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }));
+  await page.click(selector);
+}
+
 export async function waitForRow(page, shownName) {
   await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`, { timeout: 20000 });
 }
@@ -262,7 +273,10 @@ export function nativeRun(files, input, args = []) {
 // Lets the page's downloads land in `folder` (Chromium).
 export async function downloadsTo(page, folder) {
   const devtools = await page.createCDPSession();
-  await devtools.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  // A page of a browser context of its own downloads as that context is told to.
+  const context = page.browserContext().id;
+  await devtools.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+    ...(context ? { browserContextId: context } : {}) });
 }
 
 export async function downloaded(folder, name, timeout = 30000) {

@@ -9,8 +9,8 @@ import path from "node:path";
 import { after, before, it } from "node:test";
 
 import {
-  addFiles, dropFiles, launchFirefox, nativeRun, openPage, pageAlone, runInPage, saveScreenshot,
-  screenOf, servePage, sourceRoot, testId, waitForRow,
+  addFiles, clickInSight, dropFiles, launchFirefox, nativeRun, openPage, pageAlone, runInPage,
+  saveScreenshot, screenOf, servePage, sourceRoot, testId, waitForRow,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -37,7 +37,7 @@ for (const origin of ["file", "http"]) it(`converts the sample list in Firefox a
   assert.equal(shown.status, native.status);
   assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
   await waitForRow(page, "AB0.GRP");
-  await page.click(`tr[data-file="AB0.GRP"] button[aria-label^="Open"]`);
+  await clickInSight(page, `tr[data-file="AB0.GRP"] button[aria-label^="Open"]`);
   await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
   await saveScreenshot(page, `firefox-${origin}.png`);
   assert.deepEqual(watch.requests, [], "requests beyond the page");
@@ -55,7 +55,7 @@ it("keeps the last part of a dropped name in Firefox", async () => {
   assert.deepEqual(await page.evaluate(() =>
     [...document.querySelectorAll("tr[data-file]")].map((row) => row.dataset.file)),
   ["abs.GRP", "drive.GRP", "up.GRP"]);
-  await page.click(`tr[data-file="up.GRP"] button[aria-label^="Open"]`);
+  await clickInSight(page, `tr[data-file="up.GRP"] button[aria-label^="Open"]`);
   await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
   assert.deepEqual(watch.errors, [], "errors in the page");
   await page.close();

@@ -10,9 +10,10 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import {
-  addFiles, consoleWhenDone, downloaded, downloadsTo, dropFiles, dropPaths, launchChromium,
-  nativeGrpview, nativeRun, openPage, pageAlone, runInPage, saveScreenshot, screenOf, servePage,
-  sourceRoot, startRun, temporaryFolder, testId, unzip, waitForRow, zipEntryNames,
+  addFiles, clickInSight, consoleWhenDone, downloaded, downloadsTo, dropFiles, dropPaths,
+  launchChromium, nativeGrpview, nativeRun, openPage, pageAlone, runInPage, saveScreenshot,
+  screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId, unzip, waitForRow,
+  zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -70,7 +71,9 @@ function assertClean(watch) {
   assert.deepEqual(watch.errors, [], "errors in the page");
 }
 
+// The folder's rows, once every one is in its place (the page places those in sight first).
 async function filesShown(page) {
+  await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
   return page.evaluate((selector) => [...document.querySelectorAll(selector)].map((row) =>
     [row.dataset.file, row.children[1].textContent, row.children[2].textContent]),
   `${testId("folder")} tr[data-file]`);
@@ -110,6 +113,45 @@ describe("the page in Chromium", () => {
     });
   }
 
+  it("converts the sample list in one click into the README's AB0.GRP", async () => {
+    // A first visit, in a browser context of its own: the lines that offer it are open.
+    const context = await browser.createBrowserContext();
+    const { page, watch } = await openPage(context, pageAlone().url);
+    await page.click(testId("sample"));
+    const shown = await consoleWhenDone(page);
+    const native = nativeRun({ "phone.txt": fs.readFileSync(phoneList) },
+      answers("phone.txt", "ab"));
+    assert.equal(shown.status, 0);
+    assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    assert.deepEqual(await filesShown(page), [["AB0.GRP", "1,094 bytes", "12"],
+      ["phone.txt", "419 bytes", ""]]);
+    const zip = await zipOfPage(page);
+    assert.deepEqual(zip.map((file) => file.name), ["AB0.GRP"]);
+    assert.deepEqual(zip[0].bytes, native.files["AB0.GRP"]);
+    assertClean(watch);
+    await context.close();
+  });
+
+  it("opens the lines for a newcomer on the first visit and folds them after", async () => {
+    // A browser context of its own: a first visit, whatever the other tests opened.
+    const context = await browser.createBrowserContext();
+    try {
+      const address = pageAlone().url;
+      const isOpen = (page) => page.$eval(testId("about"), (about) => about.open);
+      const first = await openPage(context, address);
+      assert.equal(await isOpen(first.page), true);
+      const second = await openPage(context, address);
+      assert.equal(await isOpen(second.page), false);
+      // Opened again, they stay open at the next visit.
+      await second.page.click(`${testId("about")} summary`);
+      const third = await openPage(context, address);
+      assert.equal(await isOpen(third.page), true);
+      for (const { watch } of [first, second, third]) assertClean(watch);
+    } finally {
+      await context.close();
+    }
+  });
+
   it("converts a 99,000-line list into the 1000 group files the native program makes",
     async () => {
       // Long lines, whose tails the program reads past: a run long enough to be watched.
@@ -121,11 +163,40 @@ describe("the page in Chromium", () => {
       const native = nativeRun({ "big.txt": list }, answers("big.txt", "ab"));
       assert.equal(shown.status, 0);
       assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+      // Every file has its row, in order, with its size and count, in sight or not.
+      const groupRows =
+        Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
+      assert.deepEqual(await filesShown(page),
+        [...groupRows, ["big.txt", "198,198,000 bytes", ""]]);
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
       assert.deepEqual(zip.map((file) => file.name).sort(), made);
       for (const file of zip) assert.ok(file.bytes.equals(native.files[file.name]), file.name);
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("puts every row in its place when a run adds files before the rows in sight",
+    async () => {
+      // 50 group files, three groups of rows; then 50 more that come before them.
+      const list = numberedList(4950);
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, writeList("list.txt", list));
+      await waitForRow(page, "list.txt");
+      assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+      await filesShown(page);
+      // The folder scrolled to its end: the rows in sight are the last ones.
+      await page.$eval(testId("folder"), (table) => new Promise((resolve) => {
+        const box = table.closest(".scroll");
+        box.scrollTop = box.scrollHeight;
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      }));
+      assert.equal((await runInPage(page, { id: "aa" })).status, 0);
+      const rows = (id) =>
+        Array.from({ length: 50 }, (_, i) => [`${id}${i}.GRP`, "9,011 bytes", "99"]);
+      assert.deepEqual(await filesShown(page), [...rows("AA"), ...rows("AB"),
+        ["list.txt", "301,950 bytes", ""]]);
       assertClean(watch);
       await page.close();
     });
@@ -168,6 +239,26 @@ describe("the page in Chromium", () => {
     await page.close();
   });
 
+  it("reads the list anew at each run: one changed since it was added stops with 161",
+    async () => {
+      const file = writeList("list.txt", fs.readFileSync(phoneList));
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, file);
+      await waitForRow(page, "list.txt");
+      assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+      // The browser holds the file as it was chosen, and refuses to read it once changed:
+      // a second run must not convert what the first one read.
+      fs.writeFileSync(file, numberedList(3));
+      const later = new Date(Date.now() + 60000);
+      fs.utimesSync(file, later, later);
+      const shown = await runInPage(page, { id: "ab" });
+      assert.equal(shown.status, 161);
+      assert.equal(shown.text, "ASCII input file name: list.txt\nGroup ID [up to 5 letters]: ab\n" +
+        "Runtime error 161 at 0001:0001.\n");
+      assertClean(watch);
+      await page.close();
+    });
+
   it("shows a dropped valid and a dropped broken group file in the viewer", async () => {
     // The sample list with a letter of code page 437's upper half: Ä (0x8E).
     const accented = Buffer.from(fs.readFileSync(phoneList, "latin1").replace("Anders", "\x8enders"),
@@ -181,11 +272,11 @@ describe("the page in Chromium", () => {
     await waitForRow(page, "BAD.GRP");
     // A name that starts like an option, as the identifier --ab makes --AB0.GRP.
     await waitForRow(page, "--AB0.GRP");
-    await page.click(`tr[data-file="--AB0.GRP"] button[aria-label^="Open"]`);
+    await clickInSight(page, `tr[data-file="--AB0.GRP"] button[aria-label^="Open"]`);
     await page.waitForFunction(() =>
       document.querySelector("#viewer-title")?.textContent === "--AB0.GRP");
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent), "Valid: 12 entries.");
-    await page.click(`tr[data-file="GOOD.GRP"] button[aria-label^="Open"]`);
+    await clickInSight(page, `tr[data-file="GOOD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent), "Valid: 12 entries.");
     const rows = await page.$$eval(`${testId("viewer")} tbody tr`, (all) =>
@@ -202,7 +293,7 @@ describe("the page in Chromium", () => {
     const native = spawnSync(nativeGrpview, ["--list", "--utf8", "GOOD.GRP"], { cwd: folder });
     assert.equal(native.status, 0);
     assert.ok(list.equals(native.stdout), "the list saved is grpview's");
-    await page.click(`tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
+    await clickInSight(page, `tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="invalid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent),
       "Invalid at byte 100: the file ends inside an entry the header counts.");
