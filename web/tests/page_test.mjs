@@ -773,30 +773,31 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       const folderSays = (text) => page.waitForFunction((expected) =>
         document.querySelector("#folder-status").textContent === expected, {}, text);
       await startRun(page, { id: "g" });
+      // Before the run writes G999.GRP, its last file, however fast the machine: the run's
+      // file is the later one.
+      await dropFiles(page, [["G999.GRP", dropped]]);
+      await folderSays("Adding waits for the run's end: G999.GRP.");
       await openInViewer(page, "MINE.GRP");
       assert.equal(await viewerVerdict(page), "Valid: 12 entries.");
       assert.ok(await page.$eval(testId("console"), (element) =>
         !element.hasAttribute("data-exit-status")), "the viewer opened while the run went on");
-      // Before the run writes G900.GRP: the run's file is the later one.
-      await dropFiles(page, [["G900.GRP", dropped]]);
-      await folderSays("Adding waits for the run's end: G900.GRP.");
       // After the run has written G0.GRP: the file added is the later one.
       await waitForRow(page, "G1.GRP");
       await dropFiles(page, [["G0.GRP", dropped]]);
       await folderSays("Adding waits for the run's end: G0.GRP.");
       const shown = await consoleWhenDone(page);
       assert.equal(shown.status, 0);
-      await folderSays("Not added, as the run wrote them after they were added: G900.GRP. " +
+      await folderSays("Not added, as the run wrote them after they were added: G999.GRP. " +
         "Added after the run's end: G0.GRP.");
       const rows = Object.fromEntries((await filesShown(page)).map(([name, ...rest]) =>
         [name, rest]));
       assert.deepEqual(rows["G0.GRP"], ["15 bytes", "invalid"]);
-      assert.deepEqual(rows["G900.GRP"], ["9,011 bytes", "99"]);
+      assert.deepEqual(rows["G999.GRP"], ["9,011 bytes", "99"]);
       // The same group files as from the same lines without their long tails.
       const native = nativeRun({ "big.txt": numberedList(99000) }, answers("big.txt", "g"));
       const zip = Object.fromEntries((await zipOfPage(page)).map((file) =>
         [file.name, file.bytes]));
-      assert.ok(zip["G900.GRP"].equals(native.files["G900.GRP"]), "G900.GRP is the run's");
+      assert.ok(zip["G999.GRP"].equals(native.files["G999.GRP"]), "G999.GRP is the run's");
       assert.ok(zip["G0.GRP"].equals(dropped), "G0.GRP is the one added");
       const texts = await seen.evaluate((all) => [...all]);
       assert.ok(texts.includes("run-status: Running…"), texts.join("\n"));
