@@ -97,43 +97,36 @@ function nativeMilliseconds(listFile) {
 // Runs asc2grp on list.txt in the page, timed in the page from the click on Run: to the
 // painted frame that shows exit status 0 ("shown", the rows in sight in the folder), and
 // to the one that shows every one of the `expectedRows` files in its row, the table no
-// longer busy ("complete").
+// longer busy ("complete"). A frame's callbacks run before it is painted, and a message
+// posted from one is handled after; the bench asks for every frame from the click on, so
+// that its callback comes before any the page asks for in the same frame, and its message
+// before the page's.
 function timedRun(page, expectedRows) {
   return page.evaluate((rows) => new Promise((resolve) => {
     const console = document.querySelector('[data-testid="console"]');
     const folder = document.querySelector('[data-testid="folder"]');
     document.querySelector('[data-testid="answer-name"]').value = "list.txt";
     document.querySelector('[data-testid="answer-id"]').value = "ab";
-    let started = 0;
     const times = {};
-    // The frame's callbacks run before it is painted; a message posted from them is
-    // handled after.
-    const whenPainted = (name) => requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        times[name] = performance.now() - started;
-        if (times.shown !== undefined && times.complete !== undefined) resolve(times);
-      };
-      channel.port2.postMessage(null);
-    });
-    let shown = false;
-    const check = () => {
-      if (console.dataset.exitStatus !== "0") return;
-      if (!shown) {
-        shown = true;
-        whenPainted("shown");
-      }
-      if (!folder.hasAttribute("aria-busy") &&
-        folder.querySelectorAll("[data-file]").length === rows) {
-        observer.disconnect();
-        whenPainted("complete");
-      }
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => {
+      times[event.data] ??= performance.now() - started;
+      if (times.complete !== undefined) resolve(times);
     };
-    const observer = new MutationObserver(check);
-    observer.observe(console, { attributes: true });
-    observer.observe(folder, { attributes: true, childList: true, subtree: true });
+    const everyFrame = () => {
+      if (console.dataset.exitStatus === "0") {
+        if (times.shown === undefined) channel.port2.postMessage("shown");
+        if (!folder.hasAttribute("aria-busy") &&
+          folder.querySelectorAll("[data-file]").length === rows) {
+          channel.port2.postMessage("complete");
+          return;
+        }
+      }
+      requestAnimationFrame(everyFrame);
+    };
     console.removeAttribute("data-exit-status");
-    started = performance.now();
+    const started = performance.now();
+    requestAnimationFrame(everyFrame);
     document.querySelector('[data-testid="run"]').click();
   }), expectedRows);
 }

@@ -5,7 +5,7 @@
 //   build_page.mjs PROGRAMS.wasm OUTPUT.html
 // The scripts are the page's plain modules, joined in order with their imports of one
 // another dropped: the page's module (page.js after cp437.js, names.js and zip.js) and the
-// worker's classic script (worker.js after names.js and host.js).
+// workers' classic script (worker.js after cp437.js, names.js and host.js).
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -43,7 +43,7 @@ const hash = (text) => `'sha256-${crypto.createHash("sha256").update(text).diges
 
 const style = `\n${read("style.css")}`;
 const page = `\n${joinModules(["cp437.js", "names.js", "zip.js", "page.js"])}`;
-const worker = joinModules(["names.js", "host.js", "worker.js"]);
+const worker = joinModules(["cp437.js", "names.js", "host.js", "worker.js"]);
 const wasm = fs.readFileSync(wasmPath).toString("base64");
 // The README's sample list, byte for byte (its CR LF line ends would not survive as text).
 const sample = fs.readFileSync(path.join(here, "../examples/phone.txt")).toString("base64");

@@ -244,8 +244,10 @@ function folderRow(name) {
   const shown = shownName(name);
   const row = document.createElement("tr");
   row.dataset.file = shown;
+  rowNames.set(row, name);
   const heading = document.createElement("th");
   heading.scope = "row";
+  heading.tabIndex = -1;
   heading.textContent = shown;
   const actions = document.createElement("td");
   actions.className = "actions";
@@ -258,8 +260,102 @@ function folderRow(name) {
   const renaming = button("Rename", `Rename ${shown}`, () => startRename(row, name));
   renaming.dataset.testid = "rename";
   actions.append(renaming);
+  for (const item of actions.children) item.tabIndex = -1;
   row.append(heading, document.createElement("td"), document.createElement("td"), actions);
   return row;
+}
+
+// The folder's table is one stop for Tab, as a grid: the arrow keys move within it, from a
+// row's name to its buttons and from row to row, and Tab leaves it. The one of its names
+// and buttons last moved to takes Tab; the others are passed over.
+const rowNames = new WeakMap();  // row -> the name (code page 437 byte string) of its file
+const PageRows = 10;
+let gridStop = null;
+
+function rowItems(row) {
+  return [row.cells[0], ...row.cells[3].querySelectorAll("button")];
+}
+
+function makeGridStop(item) {
+  if (gridStop === item) return;
+  if (gridStop) gridStop.tabIndex = -1;
+  item.tabIndex = 0;
+  gridStop = item;
+}
+
+// While the folder has rows one of them takes Tab: the first row's name once the one that
+// did has gone.
+function keepGridStop() {
+  if (gridStop?.isConnected) return;
+  gridStop = null;
+  const first = shownFiles.length > 0 ? folderRows.get(shownFiles[0].name) : undefined;
+  if (first?.isConnected) makeGridStop(first.cells[0]);
+}
+
+// The row of the `index`-th file of the folder, placed first if its group is not yet.
+function rowAt(index) {
+  const group = Math.floor(index / FolderGroupRows);
+  if (groupsToPlace.includes(group)) {
+    groupsToPlace = groupsToPlace.filter((each) => each !== group);
+    placeGroup(group);
+  }
+  return folderRows.get(shownFiles[index].name);
+}
+
+function moveInGrid(event) {
+  const row = event.target.closest("tr");
+  if (!row || !rowNames.has(row)) return;
+  const items = rowItems(row);
+  const column = items.indexOf(event.target);
+  if (column < 0) return;  // the field of a rename, say
+  const index = shownFiles.findIndex((file) => file.name === rowNames.get(row));
+  let toRow = index;
+  let toColumn = column;
+  switch (event.key) {
+    case "ArrowLeft": toColumn = column - 1; break;
+    case "ArrowRight": toColumn = column + 1; break;
+    case "ArrowUp": toRow = index - 1; break;
+    case "ArrowDown": toRow = index + 1; break;
+    case "PageUp": toRow = index - PageRows; break;
+    case "PageDown": toRow = index + PageRows; break;
+    case "Home":
+      if (event.ctrlKey) {
+        toRow = 0;
+      } else {
+        toColumn = 0;
+      }
+      break;
+    case "End":
+      if (event.ctrlKey) {
+        toRow = shownFiles.length - 1;
+      } else {
+        toColumn = items.length - 1;
+      }
+      break;
+    default: return;
+  }
+  event.preventDefault();
+  const to = rowItems(rowAt(Math.max(0, Math.min(shownFiles.length - 1, toRow))));
+  to[Math.max(0, Math.min(to.length - 1, toColumn))].focus();
+}
+
+function watchGrid() {
+  const table = $("folder");
+  table.addEventListener("keydown", moveInGrid);
+  table.addEventListener("focusin", (event) => {
+    const row = event.target.closest("tr");
+    if (row && rowNames.has(row) && rowItems(row).includes(event.target)) {
+      makeGridStop(event.target);
+    }
+  });
+}
+
+// Focus after the viewer is closed: the Open button of the file it showed, or the folder's
+// stop for Tab when that file is gone.
+function focusInFolder(name) {
+  const index = shownFiles.findIndex((file) => file.name === name);
+  const item = index >= 0 ? rowItems(rowAt(index))[1] : gridStop;
+  (item ?? byId("folder-title")).focus();
 }
 
 // The rows of the files shown before are kept, and only their size and entry count
@@ -299,6 +395,7 @@ function placeGroup(index) {
     if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
     if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
   });
+  keepGridStop();
 }
 
 function placeSomeGroups() {
@@ -320,6 +417,7 @@ function placeSomeGroups() {
     group.remove();
   }
   table.removeAttribute("aria-busy");
+  keepGridStop();
 }
 
 function watchFolderRows() {
@@ -547,23 +645,25 @@ async function filesInEntry(folder) {
   }
 }
 
+// Files dropped anywhere in the window go into the folder: while they are dragged over it,
+// the folder is marked and a note at the window's edge says where they will land.
 function acceptDrops() {
   let depth = 0;
-  const zone = document.body;
-  zone.addEventListener("dragenter", (event) => {
+  const marked = document.documentElement;
+  document.addEventListener("dragenter", (event) => {
     event.preventDefault();
     depth += 1;
-    zone.classList.add("dropping");
+    marked.classList.add("dropping");
   });
-  zone.addEventListener("dragover", (event) => event.preventDefault());
-  zone.addEventListener("dragleave", () => {
+  document.addEventListener("dragover", (event) => event.preventDefault());
+  document.addEventListener("dragleave", () => {
     depth = Math.max(0, depth - 1);
-    if (depth === 0) zone.classList.remove("dropping");
+    if (depth === 0) marked.classList.remove("dropping");
   });
-  zone.addEventListener("drop", (event) => {
+  document.addEventListener("drop", (event) => {
     event.preventDefault();
     depth = 0;
-    zone.classList.remove("dropping");
+    marked.classList.remove("dropping");
     const at = performance.timeOrigin + performance.now();
     const items = [...(event.dataTransfer?.items ?? [])].filter((item) => item.kind === "file")
       .map(droppedItem);
@@ -797,6 +897,7 @@ async function runConverter(event) {
   byId("run-progress").textContent = "";
   if (answer.failure) {
     byId("run-status").textContent = `Ended by the browser: ${answer.failure}`;
+    byId("run-status").focus();
     setRunning(false);
     return;
   }
@@ -806,7 +907,8 @@ async function runConverter(event) {
   const offered = errors.includes(ListHint) && !$("utf8").checked;
   byId("utf8-field").classList.toggle("offered", offered);
   setRunning(false);
-  if (offered) $("utf8").focus();
+  // Focus goes where the run's end is said, or to the switch it offers.
+  (offered ? $("utf8") : byId("run-status")).focus();
 }
 
 // The viewer: grpview's table of one group file as the folder holds it, its verdict and
@@ -861,9 +963,13 @@ async function openInViewer(name, quietly = false) {
 }
 
 function closeViewer() {
-  byId("viewer-section").hidden = true;
+  const name = viewed?.name;
+  const section = byId("viewer-section");
+  const hadFocus = section.contains(document.activeElement);
+  section.hidden = true;
   viewed = null;
   ++viewing;
+  if (hadFocus) focusInFolder(name);
 }
 
 // After each change of the folder: the file shown, under its name now, as it is now; in
@@ -907,6 +1013,11 @@ async function start() {
   acceptDrops();
   watchFolderRows();
   rememberAbout();
+  watchGrid();
+  byId("skip").addEventListener("click", (event) => {
+    event.preventDefault();
+    byId("run-title").focus();
+  });
   $("sample").addEventListener("click", trySample);
   $("add-files").addEventListener("change", async (event) => {
     await addFiles([...event.target.files]);

@@ -16,6 +16,7 @@
 // kept?, refused?, listing }: a listing of the folder follows every message but "view".
 
 import { Folder, FolderFile, StandardError, StandardOutput, runProgram } from "./host.js";
+import { cp437ToText } from "./cp437.js";
 import { nameToBytes } from "./names.js";
 
 const folder = new Folder();
@@ -152,8 +153,7 @@ function listing() {
     known.sent = true;
     return row;
   });
-  return { rows: rows.sort((a, b) => naturalOrder.compare(a.name, b.name)),
-    transfer: [buffer.buffer] };
+  return { rows: inFolderOrder(rows), transfer: [buffer.buffer] };
 }
 
 function postWithListing(message) {
@@ -161,8 +161,19 @@ function postWithListing(message) {
   self.postMessage({ ...message, listing: rows }, transfer);
 }
 
-// AB2.GRP before AB10.GRP, as a person counts.
-const naturalOrder = new Intl.Collator("en", { numeric: true });
+// The folder's one order: the lists first, then the group files, each by their names as a
+// person reads them: code page 437 characters, numbers by their value (AB2.GRP before
+// AB10.GRP), accented letters beside their plain ones (É0.GRP beside E0.GRP); two names
+// that read alike by their bytes.
+const readingOrder = new Intl.Collator("en", { numeric: true });
+
+function inFolderOrder(rows) {
+  const keyed = rows.map((row) => ({ row, group: isGroupName(row.name),
+    shown: cp437ToText(row.name) }));
+  keyed.sort((a, b) => (a.group - b.group) || readingOrder.compare(a.shown, b.shown) ||
+    (a.row.name < b.row.name ? -1 : a.row.name > b.row.name ? 1 : 0));
+  return keyed.map(({ row }) => row);
+}
 
 // The folder changes only by a run's writes while a run goes: a file made or written to
 // changes the count of files or the sum of their versions.

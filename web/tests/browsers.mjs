@@ -186,13 +186,16 @@ export async function dropFiles(page, files) {
   }, files.map(([name, bytes]) => [name, Buffer.from(bytes).toString("base64")]));
 }
 
-// Drops files and folders of the disk on the page, as a file manager does (Chromium).
-export async function dropPaths(page, paths) {
+// Drops files and folders of the disk on the page, as a file manager does (Chromium), at
+// the point `at` of the window; `whileOver` runs once they are dragged over it.
+export async function dropPaths(page, paths, { at = { x: 10, y: 10 }, whileOver } = {}) {
   const devtools = await page.createCDPSession();
   const data = { items: [], files: paths, dragOperationsMask: 1 };
-  for (const type of ["dragEnter", "dragOver", "drop"]) {
-    await devtools.send("Input.dispatchDragEvent", { type, x: 10, y: 10, data });
+  for (const type of ["dragEnter", "dragOver"]) {
+    await devtools.send("Input.dispatchDragEvent", { type, ...at, data });
   }
+  await whileOver?.();
+  await devtools.send("Input.dispatchDragEvent", { type: "drop", ...at, data });
 }
 
 // Types the answers and runs asc2grp; returns the console's text and exit status.

@@ -102,8 +102,8 @@ describe("the page in Chromium", () => {
         answers("phone.txt", "ab"));
       assert.equal(shown.status, native.status);
       assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
-      assert.deepEqual(await filesShown(page), [["AB0.GRP", "1,094 bytes", "12"],
-        ["phone.txt", "419 bytes", ""]]);
+      assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
+        ["AB0.GRP", "1,094 bytes", "12"]]);
       const zip = await zipOfPage(page);
       assert.deepEqual(zip.map((file) => file.name), ["AB0.GRP"]);
       assert.deepEqual(zip[0].bytes, native.files["AB0.GRP"]);
@@ -123,8 +123,8 @@ describe("the page in Chromium", () => {
       answers("phone.txt", "ab"));
     assert.equal(shown.status, 0);
     assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
-    assert.deepEqual(await filesShown(page), [["AB0.GRP", "1,094 bytes", "12"],
-      ["phone.txt", "419 bytes", ""]]);
+    assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
+      ["AB0.GRP", "1,094 bytes", "12"]]);
     const zip = await zipOfPage(page);
     assert.deepEqual(zip.map((file) => file.name), ["AB0.GRP"]);
     assert.deepEqual(zip[0].bytes, native.files["AB0.GRP"]);
@@ -167,7 +167,7 @@ describe("the page in Chromium", () => {
       const groupRows =
         Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
       assert.deepEqual(await filesShown(page),
-        [...groupRows, ["big.txt", "198,198,000 bytes", ""]]);
+        [["big.txt", "198,198,000 bytes", ""], ...groupRows]);
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
@@ -195,8 +195,8 @@ describe("the page in Chromium", () => {
       assert.equal((await runInPage(page, { id: "aa" })).status, 0);
       const rows = (id) =>
         Array.from({ length: 50 }, (_, i) => [`${id}${i}.GRP`, "9,011 bytes", "99"]);
-      assert.deepEqual(await filesShown(page), [...rows("AA"), ...rows("AB"),
-        ["list.txt", "301,950 bytes", ""]]);
+      assert.deepEqual(await filesShown(page), [["list.txt", "301,950 bytes", ""],
+        ...rows("AA"), ...rows("AB")]);
       assertClean(watch);
       await page.close();
     });
@@ -233,8 +233,8 @@ describe("the page in Chromium", () => {
     assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
     assert.match(shown.text, /Problem 1104: List line 2 is not UTF-8\.$/);
     // A group file with not even its header is no group file, whatever made it.
-    assert.deepEqual(await filesShown(page), [["AB0.GRP", "0 bytes", "invalid"],
-      ["cafe.txt", `${notUtf8List.length} bytes`, ""]]);
+    assert.deepEqual(await filesShown(page), [["cafe.txt", `${notUtf8List.length} bytes`, ""],
+      ["AB0.GRP", "0 bytes", "invalid"]]);
     assertClean(watch);
     await page.close();
   });
@@ -346,17 +346,30 @@ describe("the page in Chromium", () => {
     await page.setViewport({ width: 360, height: 740 });
     await addFiles(page, phoneList);
     await waitForRow(page, "phone.txt");
-    await page.focus(testId("add-files"));
-    const focused = () => page.evaluate(() => document.activeElement.dataset.testid ??
-      document.activeElement.getAttribute("aria-label") ?? document.activeElement.id);
+    // The folder's name cells by the file's name, anything else by its hook, label or id.
+    const focused = () => page.evaluate(() => {
+      const element = document.activeElement;
+      if (element.tagName === "TH") return `name of ${element.closest("tr").dataset.file}`;
+      return element.dataset.testid ?? element.getAttribute("aria-label") ?? element.id;
+    });
+    const press = async (key, modifier) => {
+      if (modifier) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      if (modifier) await page.keyboard.up(modifier);
+    };
     const tabTo = async (target, limit = 12) => {
       for (let i = 0; i < limit; ++i) {
-        await page.keyboard.press("Tab");
+        await press("Tab");
         if ((await focused()) === target) return;
       }
       assert.fail(`Tab never reached ${target}`);
     };
-    await tabTo("answer-name");
+    // The first stop is the link past the folder, to the console.
+    await page.evaluate(() => document.activeElement.blur());
+    await tabTo("skip", 1);
+    await press("Enter");
+    assert.equal(await focused(), "run-title");
+    await tabTo("answer-name", 1);
     await page.keyboard.down("Control");
     await page.keyboard.press("a");
     await page.keyboard.up("Control");
@@ -365,18 +378,29 @@ describe("the page in Chromium", () => {
     await page.keyboard.type("kb");
     await tabTo("utf8", 1);
     await tabTo("run", 1);
-    await page.keyboard.press("Enter");
+    await press("Enter");
     const shown = await consoleWhenDone(page);
     assert.equal(shown.status, 0);
     await waitForRow(page, "KB0.GRP");
-    // Back to the folder, to open the new group file in the viewer.
-    for (let i = 0; i < 12 && (await focused()) !== "Open KB0.GRP in the viewer"; ++i) {
-      await page.keyboard.down("Shift");
-      await page.keyboard.press("Tab");
-      await page.keyboard.up("Shift");
+    // The run's end takes focus, where it is said.
+    assert.equal(await focused(), "run-status");
+    // Back to the folder, one stop for Tab, and within it by the arrow keys to KB0.GRP's
+    // Open, below the list.
+    for (let i = 0; i < 12 && !(await focused()).startsWith("name of "); ++i) {
+      await press("Tab", "Shift");
     }
+    assert.equal(await focused(), "name of phone.txt");
+    await press("ArrowDown");
+    assert.equal(await focused(), "name of KB0.GRP");
+    await press("ArrowRight");
     assert.equal(await focused(), "Open KB0.GRP in the viewer");
-    await page.keyboard.press("Enter");
+    await press("Enter");
+    await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
+    // Close gives focus back to the row opened.
+    await tabTo("close-viewer");
+    await press("Enter");
+    assert.equal(await focused(), "Open KB0.GRP in the viewer");
+    await press("Enter");
     await page.waitForSelector(`${testId("viewer")}[data-verdict="valid"]`);
     const unlabelled = await page.evaluate(() => [
       ...[...document.querySelectorAll("input")].filter((input) => input.labels.length === 0)
@@ -391,6 +415,120 @@ describe("the page in Chromium", () => {
     assertClean(watch);
     await page.close();
   });
+
+  it("keeps the folder one stop for Tab, whatever it holds, with the arrow keys within",
+    async () => {
+      const context = await browser.createBrowserContext();
+      const { page, watch } = await openPage(context, pageAlone().url);
+      const focused = () => page.evaluate(() => {
+        const element = document.activeElement;
+        if (element.tagName === "TH") return `name of ${element.closest("tr").dataset.file}`;
+        return element.getAttribute("aria-label") ?? element.dataset.testid ?? element.id;
+      });
+      // Tab presses from the file picker to the first answer.
+      const tabsToAnswer = async () => {
+        await page.focus(testId("add-files"));
+        for (let count = 1; count <= 50; ++count) {
+          await page.keyboard.press("Tab");
+          if ((await focused()) === "answer-name") return count;
+        }
+        return Infinity;
+      };
+      await page.click(testId("sample"));
+      await consoleWhenDone(page);
+      await filesShown(page);
+      // The file picker, the folder, the .zip's button, the answer.
+      assert.equal(await tabsToAnswer(), 3);
+      await addFiles(page, writeList("big.txt", numberedList(99000)));
+      await waitForRow(page, "big.txt");
+      assert.equal((await runInPage(page, { name: "big.txt", id: "ab" })).status, 0);
+      await filesShown(page);
+      assert.equal(await tabsToAnswer(), 3);
+      // Within the folder: the last row and back, ten rows a page, a row's buttons.
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      // The stop stays where it was, on the sample list, now below big.txt.
+      assert.equal(await focused(), "name of phone.txt");
+      const keys = [
+        [["Control", "End"], "name of AB999.GRP"], [["ArrowDown"], "name of AB999.GRP"],
+        [["End"], "Rename AB999.GRP"], [["PageUp"], "Rename AB989.GRP"],
+        [["ArrowLeft"], "Download AB989.GRP"], [["Home"], "name of AB989.GRP"],
+        [["Control", "Home"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
+        [["ArrowRight"], "Use phone.txt as the list"],
+        [["ArrowDown"], "Open AB0.GRP in the viewer"]];
+      for (const [chord, expected] of keys) {
+        for (const key of chord.slice(0, -1)) await page.keyboard.down(key);
+        await page.keyboard.press(chord[chord.length - 1]);
+        for (const key of chord.slice(0, -1)) await page.keyboard.up(key);
+        assert.equal(await focused(), expected, chord.join("+"));
+      }
+      // Left where it was, the folder's stop for Tab is the button last moved to.
+      assert.equal(await tabsToAnswer(), 3);
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.equal(await focused(), "Open AB0.GRP in the viewer");
+      assertClean(watch);
+      await context.close();
+    });
+
+  it("keeps every action of every row and every console line within 360 pixels", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await page.setViewport({ width: 360, height: 740 });
+    await addFiles(page, phoneList, writeList("utf8.txt", utf8List));
+    await dropFiles(page, [["LONGGROUPNAME1234.GRP", sampleGroupFile()]]);
+    await waitForRow(page, "LONGGROUPNAME1234.GRP");
+    // The UTF-8 hint, a line longer than the console is wide.
+    const shown = await runInPage(page, { name: "utf8.txt", id: "ab" });
+    assert.match(shown.text, /looks like UTF-8/);
+    await filesShown(page);
+    // Each button, brought into sight, has a box inside the window, and is what is there.
+    const outside = await page.evaluate(() => {
+      const width = document.documentElement.clientWidth;
+      const rows = document.querySelectorAll('[data-testid="folder"] tr[data-file]');
+      return [...rows].flatMap((row) => [...row.querySelectorAll("button")].filter((button) => {
+        button.scrollIntoView({ block: "center" });
+        const box = button.getBoundingClientRect();
+        const there = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+        return !(box.width > 0 && box.height > 0 && box.left >= 0 && box.right <= width &&
+          button.contains(there));
+      }).map((button) => button.getAttribute("aria-label")));
+    });
+    assert.deepEqual(outside, []);
+    assert.equal(await page.$$eval(`${testId("folder")} tr[data-file] button`, (all) => all.length),
+      12);
+    const console = await page.$eval(testId("console"), (element) =>
+      [element.scrollWidth, element.clientWidth]);
+    assert.equal(console[0], console[1], "a console line goes beyond the console");
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("adds a file dropped at the window's corner, and shows where it lands while dragged",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await page.setViewport({ width: 1400, height: 900 });
+      // The lower right corner, beyond the page's content, which is at most 72rem wide.
+      const at = { x: 1396, y: 896 };
+      assert.equal(await page.evaluate(({ x, y }) =>
+        document.querySelector("main").contains(document.elementFromPoint(x, y)), at), false);
+      let over;
+      await dropPaths(page, [phoneList], { at, whileOver: async () => {
+        over = await page.evaluate(() => {
+          const note = document.querySelector('[data-testid="drop-note"]').getBoundingClientRect();
+          return { note: note.width > 0 && note.top >= 0 && note.bottom <= innerHeight,
+            folder: getComputedStyle(document.querySelector("section.folder")).outlineStyle };
+        });
+      } });
+      assert.deepEqual(over, { note: true, folder: "dashed" });
+      await waitForRow(page, "phone.txt");
+      assert.equal(await page.$eval(testId("drop-note"), (note) => note.offsetHeight), 0);
+      assertClean(watch);
+      await page.close();
+    });
 
   it("refuses every connection the page might try", async () => {
     const { page, watch } = await openPage(browser, server.pageUrl);
@@ -501,7 +639,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await waitForVerdict(page, "Invalid at byte 0: the header counts more than 99 entries.");
       assert.deepEqual(await viewerRows(page), []);
       assert.equal(await page.$eval("#save-list", (button) => button.disabled), true);
-      assert.deepEqual((await filesShown(page))[0], ["AB0.GRP", "7 bytes", "invalid"]);
+      assert.deepEqual((await filesShown(page)).find(([name]) => name === "AB0.GRP"),
+        ["AB0.GRP", "7 bytes", "invalid"]);
       // Renamed, it is the same file under its new name.
       await renameInPage(page, "AB0.GRP", "OLD.GRP");
       await page.waitForFunction(() =>
@@ -555,6 +694,22 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     await page.close();
   });
 
+  it("lists the lists first, then the group files, in the order a person reads them",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      const good = sampleGroupFile();
+      await dropFiles(page, ["AB10.GRP", "b.txt", "AB2.GRP", "a10.txt", "É0.GRP", "Zoë.txt",
+        "F0.GRP", "élan.txt", "AB1.GRP", "a2.txt", "E1.GRP", "Émile.txt", "ÉB0.GRP", "zed.txt",
+        "EA0.GRP", "eve.txt", "Ab.txt"].map((name) => [name, good]));
+      await waitForRow(page, "Ab.txt");
+      assert.deepEqual((await filesShown(page)).map(([name]) => name), [
+        "a2.txt", "a10.txt", "Ab.txt", "b.txt", "élan.txt", "Émile.txt", "eve.txt", "zed.txt",
+        "Zoë.txt",
+        "AB1.GRP", "AB2.GRP", "AB10.GRP", "É0.GRP", "E1.GRP", "EA0.GRP", "ÉB0.GRP", "F0.GRP"]);
+      assertClean(watch);
+      await page.close();
+    });
+
   it("keeps the last part of a name given with a path, so no .zip entry has one", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     const good = sampleGroupFile();
@@ -588,8 +743,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     await dropPaths(page, [dropped]);
     await waitForRow(page, "phone.txt");
     await waitForRow(page, "AB7.GRP");
-    assert.deepEqual(await filesShown(page), [["AB7.GRP", "1,094 bytes", "12"],
-      ["phone.txt", "419 bytes", ""]]);
+    assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
+      ["AB7.GRP", "1,094 bytes", "12"]]);
     const shown = await runInPage(page, { name: "phone.txt", id: "ab" });
     assert.equal(shown.status, 0);
     assertClean(watch);
