@@ -646,21 +646,28 @@ async function filesInEntry(folder) {
 }
 
 // Files dropped anywhere in the window go into the folder: while they are dragged over it,
-// the folder is marked and a note at the window's edge says where they will land.
+// the folder is marked and a note at the window's edge says where they will land. Text
+// dragged within the page is left to the browser.
 function acceptDrops() {
   let depth = 0;
   const marked = document.documentElement;
+  const bringsFiles = (event) => event.dataTransfer?.types.includes("Files") ?? false;
   document.addEventListener("dragenter", (event) => {
+    if (!bringsFiles(event)) return;
     event.preventDefault();
     depth += 1;
     marked.classList.add("dropping");
   });
-  document.addEventListener("dragover", (event) => event.preventDefault());
-  document.addEventListener("dragleave", () => {
+  document.addEventListener("dragover", (event) => {
+    if (bringsFiles(event)) event.preventDefault();
+  });
+  document.addEventListener("dragleave", (event) => {
+    if (!bringsFiles(event)) return;
     depth = Math.max(0, depth - 1);
     if (depth === 0) marked.classList.remove("dropping");
   });
   document.addEventListener("drop", (event) => {
+    if (!bringsFiles(event)) return;
     event.preventDefault();
     depth = 0;
     marked.classList.remove("dropping");
@@ -895,10 +902,16 @@ async function runConverter(event) {
     });
   paintConsole();
   byId("run-progress").textContent = "";
+  // Focus lost with the Run button, disabled while the run went, or left in the answers,
+  // goes where the run's end is said, or to the switch the end offers; focus the person
+  // took elsewhere meanwhile (the viewer, say) stays there.
+  const active = document.activeElement;
+  const lost = !active || active === document.body || byId("run-form").contains(active) ||
+    active === $("sample");
   if (answer.failure) {
     byId("run-status").textContent = `Ended by the browser: ${answer.failure}`;
-    byId("run-status").focus();
     setRunning(false);
+    if (lost) byId("run-status").focus();
     return;
   }
   console.dataset.exitStatus = String(answer.status);
@@ -907,8 +920,7 @@ async function runConverter(event) {
   const offered = errors.includes(ListHint) && !$("utf8").checked;
   byId("utf8-field").classList.toggle("offered", offered);
   setRunning(false);
-  // Focus goes where the run's end is said, or to the switch it offers.
-  (offered ? $("utf8") : byId("run-status")).focus();
+  if (lost) (offered ? $("utf8") : byId("run-status")).focus();
 }
 
 // The viewer: grpview's table of one group file as the folder holds it, its verdict and

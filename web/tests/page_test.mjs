@@ -526,6 +526,19 @@ describe("the page in Chromium", () => {
       assert.deepEqual(over, { note: true, folder: "dashed" });
       await waitForRow(page, "phone.txt");
       assert.equal(await page.$eval(testId("drop-note"), (note) => note.offsetHeight), 0);
+      // Text dragged within the page is no file: the page leaves its drop to the browser.
+      assert.deepEqual(await page.evaluate(() => {
+        const transfer = new DataTransfer();
+        transfer.setData("text/plain", "phone.txt");
+        const field = document.querySelector('[data-testid="answer-id"]');
+        const event = (type) => new DragEvent(type, { dataTransfer: transfer, bubbles: true,
+          cancelable: true });
+        field.dispatchEvent(event("dragenter"));
+        const marked = document.documentElement.classList.contains("dropping");
+        const drop = event("drop");
+        field.dispatchEvent(drop);
+        return { marked, taken: drop.defaultPrevented };
+      }), { marked: false, taken: false });
       assertClean(watch);
       await page.close();
     });
@@ -787,6 +800,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await folderSays("Adding waits for the run's end: G0.GRP.");
       const shown = await consoleWhenDone(page);
       assert.equal(shown.status, 0);
+      // The viewer, opened during the run, keeps focus at its end.
+      assert.equal(await page.evaluate(() => document.activeElement.id), "viewer-title");
       await folderSays("Not added, as the run wrote them after they were added: G999.GRP. " +
         "Added after the run's end: G0.GRP.");
       const rows = Object.fromEntries((await filesShown(page)).map(([name, ...rest]) =>
