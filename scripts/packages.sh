@@ -46,9 +46,36 @@ install_missing() {
     as_root=(sudo)
   fi
   echo "$0: installing ${missing[*]} with ${as_root[*]:+sudo }apt-get"
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-    "${missing[@]}"
+  apt_get "${as_root[@]}" update
+  apt_get "${as_root[@]}" install -y --no-install-recommends "${missing[@]}"
+}
+
+# apt-get with its arguments (after sudo, where given), waiting up to ten minutes for the
+# package lock that another apt-get or dpkg holds: a fresh machine often runs its own
+# upgrades at first boot. apt-get itself waits for dpkg's lock and says so; the lock of
+# the package lists, which update takes, it does not wait for: that wait is here.
+apt_get() {
+  local as_root=() errors status waited
+  if [ "$1" = sudo ]; then
+    as_root=(sudo)
+    shift
+  fi
+  for ((waited = 0; ; waited += 5)); do
+    status=0
+    # Standard output goes on as it comes; standard error is kept to tell a lock from
+    # another failure.
+    { errors=$("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1 1>&3 3>&-); } 3>&1 || status=$?
+    if ((status == 0)) || ((waited >= 600)) || [[ $errors != *"Could not get lock"* ]]; then
+      [ -z "$errors" ] || echo "$errors" >&2
+      return "$status"
+    fi
+    if ((waited == 0)); then
+      echo "$0: another apt-get or dpkg holds the package lock: waiting for it," \
+        "up to 10 minutes" >&2
+    fi
+    sleep 5
+  done
 }
 
 # Debian's nodejs and npm, where this machine has no node or npm command of any origin.

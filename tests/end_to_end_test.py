@@ -27,6 +27,7 @@ import threading
 import unittest
 from typing import Callable, Dict, FrozenSet, List, Optional
 
+import wine_launch
 from suite_support import built_version, entry, group_file
 
 BINARY = ""
@@ -36,6 +37,14 @@ RUN_WITH: List[str] = []
 POSIX, WINDOWS, WEB = "posix", "windows", "web"
 EVERY_HOST = frozenset({POSIX, WINDOWS, WEB})
 HOST = POSIX  # or WINDOWS, WEB: whose rules the binary follows
+
+
+def launch(command: List[str], **options) -> subprocess.CompletedProcess:
+    """subprocess.run for a launch of a program under test; under wine, one that wine ends
+    before the program has run is run once more (see wine_launch)."""
+    return (wine_launch.run if HOST == WINDOWS else subprocess.run)(command, **options)
+
+
 READER_GONE = "a pipe whose reader has gone"
 REGULAR_FILE = "a regular file"
 FOLDER = object()  # marks a folder in a folder's contents
@@ -1170,33 +1179,49 @@ def needs_root(case: Case) -> bool:
     return case.tmpfs is not None
 
 
-def nobody_can_run(binary: str) -> bool:
+def nobody_can_run(path: str) -> bool:
+    """Whether user nobody may run the file `path`, or enter it where it is a folder."""
     probe = subprocess.run(
         ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "test", "-x",
-         binary], stdin=subprocess.DEVNULL, capture_output=True)
+         path], stdin=subprocess.DEVNULL, capture_output=True)
     return probe.returncode == 0
 
 
-NOBODY_COPY = ""
+NOBODY_FOLDER = ""
+
+
+def folder_for_nobody(test: unittest.TestCase) -> str:
+    """A folder that user nobody may enter, for the binary and the folders of the cases run
+    as nobody, removed when the suite ends. The temporary folder may be one that only its
+    owner may enter (a private one, as pam_tmpdir and mktemp -d make): then the first of the
+    system's own temporary folders that nobody can reach serves."""
+    global NOBODY_FOLDER
+    if shutil.which("setpriv") is None:
+        test.fail("setpriv not found: apt-get install util-linux")
+    if not NOBODY_FOLDER:
+        for parent in dict.fromkeys([tempfile.gettempdir(), "/tmp", "/var/tmp", "/dev/shm"]):
+            if os.path.isdir(parent) and nobody_can_run(parent):
+                NOBODY_FOLDER = tempfile.mkdtemp(prefix="asc2grp-nobody-", dir=parent)
+                atexit.register(shutil.rmtree, NOBODY_FOLDER, True)
+                os.chmod(NOBODY_FOLDER, 0o755)
+                break
+        else:
+            test.fail("user nobody can enter none of the temporary folders "
+                      f"{tempfile.gettempdir()}, /tmp, /var/tmp and /dev/shm")
+    return NOBODY_FOLDER
 
 
 def binary_for_nobody(test: unittest.TestCase) -> str:
     """The binary for a case that root runs as user nobody, so that file modes hold. The build
     folder may lie below one that only its owner may enter, a home folder say: nobody runs a
-    copy, in a folder that anyone may enter."""
-    global NOBODY_COPY
-    if shutil.which("setpriv") is None:
-        test.fail("setpriv not found: apt-get install util-linux")
-    if not NOBODY_COPY:
-        folder = tempfile.mkdtemp(prefix="asc2grp-nobody-")
-        atexit.register(shutil.rmtree, folder, True)
-        os.chmod(folder, 0o755)
-        NOBODY_COPY = os.path.join(folder, os.path.basename(BINARY))
-        shutil.copy(BINARY, NOBODY_COPY)
-        os.chmod(NOBODY_COPY, 0o755)
-    if not nobody_can_run(NOBODY_COPY):
-        test.fail(f"user nobody cannot run {NOBODY_COPY}: is its file system mounted noexec?")
-    return NOBODY_COPY
+    copy, in a folder that nobody may enter."""
+    copy = os.path.join(folder_for_nobody(test), os.path.basename(BINARY))
+    if not os.path.exists(copy):
+        shutil.copy(BINARY, copy)
+        os.chmod(copy, 0o755)
+    if not nobody_can_run(copy):
+        test.fail(f"user nobody cannot run {copy}: is its file system mounted noexec?")
+    return copy
 
 
 def assert_same_bytes(test: unittest.TestCase, actual: bytes, expected: bytes, what: str) -> None:
@@ -1330,7 +1355,7 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
     stdin_file = (os.open(os.path.join(folder, case.stdin_file), os.O_RDONLY)
                   if case.stdin_file else None)
     try:
-        result = subprocess.run(
+        result = launch(
             command, cwd=folder,
             input=None if feeder or stdin_file else case.stdin,
             stdin=feeder.stdout if feeder else stdin_file,
@@ -1383,7 +1408,9 @@ def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folde
 
 def run_case(test: unittest.TestCase, case: Case) -> None:
     case = case_on_this_host(test, case)
-    folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
+    as_nobody = case.as_nobody and os.geteuid() == 0
+    folder = tempfile.mkdtemp(prefix="asc2grp-e2e-",
+                              dir=folder_for_nobody(test) if as_nobody else None)
     mounted = False
     try:
         mounted = lay_out_folder(test, case, folder)
@@ -1406,7 +1433,7 @@ class Dialogue(unittest.TestCase):
     def test_help_is_h_as_well(self) -> None:
         shown = []
         for option in ("--help", "-h"):
-            result = subprocess.run([*RUN_WITH, BINARY, option], stdin=subprocess.DEVNULL,
+            result = launch([*RUN_WITH, BINARY, option], stdin=subprocess.DEVNULL,
                                     capture_output=True, timeout=60)
             self.assertEqual((result.returncode, result.stderr), (0, b""), option)
             self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]\n"), option)
@@ -1414,7 +1441,7 @@ class Dialogue(unittest.TestCase):
         self.assertEqual(shown[0], shown[1], "-h prints what --help prints")
 
     def test_the_version(self) -> None:
-        result = subprocess.run([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,
+        result = launch([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,
                                 capture_output=True, timeout=60)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (0, b"asc2grp " + built_version(BINARY) + b"\n", b""))

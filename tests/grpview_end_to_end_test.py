@@ -18,6 +18,7 @@ import tempfile
 import unittest
 from typing import List
 
+import wine_launch
 from suite_support import built_version, entry
 
 GRPVIEW = ""
@@ -26,6 +27,12 @@ ASC2GRP = ""
 # node for the page's WebAssembly.
 RUN_WITH: List[str] = []
 HOST = "posix"  # or "windows", "web": whose rules the programs follow
+
+
+def launch(command: List[str], **options) -> subprocess.CompletedProcess:
+    """subprocess.run for a launch of a program under test; under wine, one that wine ends
+    before the program has run is run once more (see wine_launch)."""
+    return (wine_launch.run if HOST == "windows" else subprocess.run)(command, **options)
 
 
 THREE = (b"\x03\x00" + entry(b"Anders, Birgit", b"Harbour Road 12")
@@ -39,6 +46,7 @@ HEADING = (b" #  column 1             | column 2                    | column 3"
 POSIX_REASONS = {"missing": b"No such file or directory", "full": b"No space left on device"}
 WINE_REASONS = {"missing": b"File not found.", "full": b"Disk full."}
 REASONS = POSIX_REASONS
+
 
 
 class GroupView(unittest.TestCase):
@@ -55,7 +63,7 @@ class GroupView(unittest.TestCase):
             f.write(content)
 
     def run_in_folder(self, *arguments: str, program: str = "", stdin: bytes = b""):
-        return subprocess.run([*RUN_WITH, program or GRPVIEW, *arguments], cwd=self.folder,
+        return launch([*RUN_WITH, program or GRPVIEW, *arguments], cwd=self.folder,
                               input=stdin,
                               capture_output=True, timeout=60)
 
@@ -164,7 +172,7 @@ class GroupView(unittest.TestCase):
         for arguments in (("AB0.GRP",), ("--json", "AB0.GRP"), ("--list", "AB0.GRP"),
                           ("--help",), ("--version",)):
             with open("/dev/full", "wb") as full:
-                result = subprocess.run([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder, stdout=full,
+                result = launch([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder, stdout=full,
                                         stderr=subprocess.PIPE, timeout=60)
             self.assertEqual((result.returncode, result.stderr),
                              (1, b"grpview: cannot write standard output: " + REASONS["full"]
@@ -178,7 +186,7 @@ class GroupView(unittest.TestCase):
             read_end, write_end = os.pipe()
             os.close(read_end)
             with os.fdopen(write_end, "wb") as gone:
-                result = subprocess.run([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder,
+                result = launch([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder,
                                         stdout=gone, stderr=subprocess.PIPE, timeout=60)
             self.assertEqual((result.returncode, result.stderr), (1, b""), arguments)
         # A reader that takes the first line and goes, while more than a pipe holds is
@@ -297,18 +305,18 @@ class GroupView(unittest.TestCase):
             os.mkdir(made)
             with open(os.path.join(made, "list.txt"), "wb") as f:
                 f.write(listing)
-            subprocess.run([*RUN_WITH, ASC2GRP], cwd=made, input=b"list.txt\nab\n", capture_output=True,
+            launch([*RUN_WITH, ASC2GRP], cwd=made, input=b"list.txt\nab\n", capture_output=True,
                            check=True)
             for name in sorted(n for n in os.listdir(made) if n.endswith(".GRP")):
                 with open(os.path.join(made, name), "rb") as f:
                     original = f.read()
-                back = subprocess.run([*RUN_WITH, GRPVIEW, "--list", name], cwd=made, capture_output=True)
+                back = launch([*RUN_WITH, GRPVIEW, "--list", name], cwd=made, capture_output=True)
                 self.assertEqual((back.returncode, back.stderr), (0, b""), name)
                 again = os.path.join(made, "again")
                 os.makedirs(again, exist_ok=True)
                 with open(os.path.join(again, "back.txt"), "wb") as f:
                     f.write(back.stdout)
-                subprocess.run([*RUN_WITH, ASC2GRP], cwd=again, input=b"back.txt\nab\n",
+                launch([*RUN_WITH, ASC2GRP], cwd=again, input=b"back.txt\nab\n",
                                capture_output=True, check=True)
                 with open(os.path.join(again, "AB0.GRP"), "rb") as f:
                     self.assertEqual(f.read(), original, f"round {round_number}, {name}")
@@ -336,7 +344,7 @@ class GroupView(unittest.TestCase):
                 os.makedirs(again, exist_ok=True)
                 with open(os.path.join(again, "ab.txt"), "wb") as f:
                     f.write(listed.stdout)
-                made = subprocess.run([*RUN_WITH, ASC2GRP, "--utf8"], cwd=again,
+                made = launch([*RUN_WITH, ASC2GRP, "--utf8"], cwd=again,
                                       input=b"ab.txt\nab\n", capture_output=True, timeout=60)
                 self.assertEqual((made.returncode, made.stderr), (0, b""))
                 with open(os.path.join(again, "AB0.GRP"), "rb") as f:
@@ -383,7 +391,7 @@ class GroupView(unittest.TestCase):
             os.makedirs(again)
             with open(os.path.join(again, "ab.txt"), "wb") as f:
                 f.write(listed.stdout)
-            made = subprocess.run([*RUN_WITH, ASC2GRP, *utf8], cwd=again, input=b"ab.txt\nab\n",
+            made = launch([*RUN_WITH, ASC2GRP, *utf8], cwd=again, input=b"ab.txt\nab\n",
                                   capture_output=True, timeout=60)
             self.assertEqual(made.returncode, 0, made.stdout)
             with open(os.path.join(again, "AB0.GRP"), "rb") as f:
@@ -542,7 +550,7 @@ class GroupView(unittest.TestCase):
                  b"grpview: --list takes one file; see 'grpview --help'\n"),
                 ("--list AB1*.GRP", 0, b"\r\n", b"")]:
             with self.subTest(typed=typed):
-                result = subprocess.run([*RUN_WITH, "cmd", "/c", f"{program} {typed}"],
+                result = launch([*RUN_WITH, "cmd", "/c", f"{program} {typed}"],
                                         cwd=self.folder, capture_output=True, timeout=60)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
                                  (status, stdout, stderr))

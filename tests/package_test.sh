@@ -35,7 +35,8 @@ gzip -dc "$work/root/usr/share/man/man1/asc2grp.1.gz" | cmp -s - "$source/man/as
   fail "the packaged man page differs from man/asc2grp.1"
 
 # Informational tags (I:) stay, among them the spelling of the program's own success line.
-lint=$(lintian "$deb" 2>&1) || true
+# lintian leaves caches in its temporary folder: this test's own, which goes at its end.
+lint=$(TMPDIR=$work lintian "$deb" 2>&1) || true
 if grep -q '^[EW]: ' <<<"$lint"; then
   echo "$lint" >&2
   fail "lintian found errors or warnings in $(basename "$deb")"

@@ -5,6 +5,7 @@ typed with send-keys, and the captured screen is compared line by line.
 Usage: terminal_test.py PATH-TO-asc2grp [unittest options]
 """
 
+import atexit
 import os
 import shutil
 import signal
@@ -22,6 +23,29 @@ THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
                b"Castell, Dario      Via Roma 88\r\n")
 
 
+# The tmux servers of the tests that have not ended yet, each with its test's folder. A
+# suite stopped from outside, by Ctrl-C or a signal to end, ends them and removes the
+# folders on its way out instead of leaving them behind.
+SERVERS = {}
+
+
+def end_servers() -> None:
+    for socket, folder in list(SERVERS.items()):
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+        shutil.rmtree(folder, ignore_errors=True)
+        del SERVERS[socket]
+
+
+def end_servers_and_stop(signal_number: int, frame) -> None:
+    end_servers()
+    os._exit(128 + signal_number)
+
+
+atexit.register(end_servers)
+for stop in (signal.SIGTERM, signal.SIGHUP):
+    signal.signal(stop, end_servers_and_stop)
+
+
 class Pane(unittest.TestCase):
     """asc2grp in a pane of a tmux server of the test's own."""
 
@@ -33,9 +57,11 @@ class Pane(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="asc2grp-terminal-")
         # A server of its own for each test: one being shut down must not meet the next.
         self.socket = "asc2grp-" + os.path.basename(self.folder)
+        SERVERS[self.socket] = self.folder
 
     def tearDown(self) -> None:
         subprocess.run(self.tmux("kill-server"), capture_output=True)
+        SERVERS.pop(self.socket, None)
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def tmux(self, *arguments: str) -> list:

@@ -20,6 +20,7 @@ import tempfile
 import unittest
 
 import terminal_test
+import wine_launch
 
 WINE_RUN = ""
 ASC2GRP = ""
@@ -38,8 +39,8 @@ def made_through_pipes(listing: bytes, answers: bytes, group_file: str) -> bytes
     try:
         with open(os.path.join(folder, "list.txt"), "wb") as f:
             f.write(listing)
-        subprocess.run([WINE_RUN, ASC2GRP], input=answers, cwd=folder, capture_output=True,
-                       check=True)
+        wine_launch.run([WINE_RUN, ASC2GRP], input=answers, cwd=folder, capture_output=True,
+                        check=True)
         with open(os.path.join(folder, group_file), "rb") as f:
             return f.read()
     finally:

@@ -48,8 +48,22 @@ export function requireFile(file, hint) {
   return file;
 }
 
+// Every temporary folder a suite makes goes when its process ends, whether or not the
+// suite removed it itself: copies of the page, browser profiles, lists and downloads.
+const temporaryFolders = new Set();
+process.on("exit", () => {
+  for (const folder of temporaryFolders) {
+    try {
+      fs.rmSync(folder, { recursive: true, force: true });
+    } catch (error) {
+      // a browser still writing its profile: the run's own temporary folder goes at its end
+    }
+  }
+});
+
 export function temporaryFolder(prefix) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  temporaryFolders.add(folder);
   return folder;
 }
 
