@@ -1,6 +1,7 @@
 #include "conversion/group_conversion.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "conversion/ascii_input_reader.h"
 #include "conversion/fatal_stops.h"
@@ -126,9 +127,9 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
     if (group_number == 0) NoteListStart(reader, table.entries[0]);
     WriteLineEnd(console);
 
-    if (!WriteGroupHeader(writer, file, CountWritableEntries(table))) {
-      ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
-    }
+    // The table never holds more than GroupCapacity lines, so the header always takes its
+    // count: a refusal would be a broken table, not anything a disk or a list can cause.
+    if (!WriteGroupHeader(writer, file, CountWritableEntries(table))) std::abort();
     for (std::size_t position = 1; position <= table.count; ++position) {
       WriteGroupEntry(writer, table.entries[position - 1]);
     }
