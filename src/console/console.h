@@ -8,12 +8,10 @@
 
 #include "platform/input_buffer.h"
 #include "platform/platform.h"
+#include "platform_limits.h"
 #include "text/bounded_text.h"
 
 namespace asc2grp {
-
-// Enough for many groups' progress lines between two writes on a pipe or file.
-constexpr std::size_t ConsoleBufferSize = 16 * 1024;
 
 struct Console;
 

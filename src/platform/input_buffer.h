@@ -4,12 +4,9 @@
 #include <cstddef>
 
 #include "platform/platform.h"
+#include "platform_limits.h"
 
 namespace asc2grp {
-
-// One block of a file read ahead. Memory stays this size however long a line or a
-// list is.
-constexpr std::size_t InputBlockSize = 64 * 1024;
 
 // A forward-only reader's buffer. Standard input has exactly one, shared by the typed
 // answers and a list read from it, so no byte read ahead is lost between them.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+// The sizes the core keeps in fixed buffers, for the hosts with memory to spare: POSIX,
+// Windows and the page. The build chooses the folder of this header (ASC2GRP_LIMITS), so
+// a host with less memory brings its own sizes without a test on the host in the core.
+
+namespace asc2grp {
+
+// One block of a file read ahead. Memory stays this size however long a line or a list
+// is; a larger block means fewer reads of a long list.
+constexpr std::size_t InputBlockSize = 64 * 1024;
+
+// Enough for many groups' progress lines between two writes on a pipe or a file.
+constexpr std::size_t ConsoleBufferSize = 16 * 1024;
+
+}  // namespace asc2grp
