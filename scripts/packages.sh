@@ -50,36 +50,32 @@ install_missing() {
   apt_get "${as_root[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# apt-get with its arguments (after sudo, where given), waiting up to ten minutes for the
-# package lock that another apt-get or dpkg holds: a fresh machine often runs its own
-# upgrades at first boot. apt-get itself waits for dpkg's lock and says so; the lock of
-# the package lists, which update takes, it does not wait for: that wait is here.
+# apt-get with its arguments (after sudo, where given), waiting up to ten minutes in all
+# for the package lock that another apt-get or dpkg holds: a fresh machine often runs its
+# own upgrades at first boot. apt-get itself waits for dpkg's lock, for the time left, and
+# says so; the lock of the package lists, which update takes, it does not wait for: that
+# wait is here. Its messages are in English, so that a lock is told from another failure.
 apt_get() {
-  local as_root=() errors status waited
+  local as_root=() errors status said=0 deadline=$((SECONDS + 600))
   if [ "$1" = sudo ]; then
     as_root=(sudo)
     shift
   fi
-  for ((waited = 0; ; waited += 5)); do
+  while :; do
     status=0
-    # Standard output goes on as it comes; standard error is kept to tell a lock from
-    # another failure.
-    { errors=$("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-      apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1 1>&3 3>&-); } 3>&1 || status=$?
-    if ((status == 0)) || ((waited >= 600)) || [[ $errors != *"Could not get lock"* ]]; then
+    # Standard output goes on as it comes; standard error is kept to read.
+    { errors=$("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C \
+      apt-get -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) \
+      "$@" 2>&1 1>&3 3>&-); } 3>&1 || status=$?
+    if ((status == 0 || SECONDS >= deadline)) || [[ $errors != *"Could not get lock"* ]]; then
       [ -z "$errors" ] || echo "$errors" >&2
       return "$status"
     fi
-    if ((waited == 0)); then
+    if ((!said)); then
       echo "$0: another apt-get or dpkg holds the package lock: waiting for it," \
         "up to 10 minutes" >&2
+      said=1
     fi
     sleep 5
   done
-}
-
-# Debian's nodejs and npm, where this machine has no node or npm command of any origin.
-node_packages() {
-  command -v node >/dev/null || echo nodejs
-  command -v npm >/dev/null || echo npm
 }

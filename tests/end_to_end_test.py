@@ -19,6 +19,7 @@ import os
 import random
 import resource
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -1507,7 +1508,17 @@ def why_root_may_not_mount() -> str:
         os.rmdir(folder)
 
 
+def end_on_signal(signal_number: int, frame) -> None:
+    """Ends the suite on a signal to end, removing the folder for user nobody, which may
+    stand outside the temporary folder."""
+    if NOBODY_FOLDER:
+        shutil.rmtree(NOBODY_FOLDER, ignore_errors=True)
+    os._exit(128 + signal_number)
+
+
 if __name__ == "__main__":
+    for stop in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, end_on_signal)
     as_root = "--as-root" in sys.argv[1:2]
     if as_root:
         sys.argv.pop(1)

@@ -56,7 +56,9 @@ class Pane(unittest.TestCase):
     def setUp(self) -> None:
         self.folder = tempfile.mkdtemp(prefix="asc2grp-terminal-")
         # A server of its own for each test: one being shut down must not meet the next.
-        self.socket = "asc2grp-" + os.path.basename(self.folder)
+        # A short name: a socket's path has room for about 100 bytes, and the run's own
+        # temporary folder stands before it.
+        self.socket = "asc2grp-" + self.folder[-8:]
         SERVERS[self.socket] = self.folder
 
     def tearDown(self) -> None:

@@ -5,11 +5,12 @@ Now and then wine ends a launch with status 1 before the program has run at all:
 fixed place of the data it shares with its server is already taken in the new process
 ("wine: failed to map the shared user data: c0000018", a message that WINEDEBUG=-all
 keeps quiet), it gives up without a byte on either stream. asc2grp.exe, grpview.exe and
-the unit tests never do that: each writes what went wrong before it ends with anything but
-0. So a launch whose standard output and standard error are both captured, that ends with
-a status other than 0 and wrote nothing, is wine's: it is said on standard error, with the
-messages wine gave (its critical errors are asked for and kept apart from the program's
-own), and run once more. A launch that wrote a byte is never run again.
+the unit tests never do that: each writes what went wrong before it ends with 1. So a
+launch whose standard output and standard error are both captured, that ends with 1 and
+wrote nothing, is wine's: it is said on standard error, with the messages wine gave (its
+critical errors are asked for and kept apart from the program's own), and run once more.
+A launch that wrote a byte is never run again, nor one that ended otherwise: a program
+that crashes says nothing either, and ends with the crash's own status.
 
 As a program: wine_launch.py WINE-RUN PROGRAM [ARGUMENTS] runs PROGRAM so, passing on its
 standard input, writing its standard output and then its standard error, and ending with
@@ -36,7 +37,8 @@ def run(command, **options) -> subprocess.CompletedProcess:
         return subprocess.run(command, **options)
     check = options.pop("check", False)
     environment = dict(options.pop("env", None) or os.environ)
-    environment["ASC2GRP_WINEDEBUG"] = "err+all"
+    # Wine's critical errors alone: its default adds its notes on what it lacks (fixme).
+    environment["ASC2GRP_WINEDEBUG"] = "-all,err+all"
     launched = " ".join(os.path.basename(part) for part in command[1:])
     for attempt in (1, 2):
         result = subprocess.run(command, env=environment, **options)
@@ -45,7 +47,7 @@ def run(command, **options) -> subprocess.CompletedProcess:
         if wine_said:
             sys.stderr.write(f"wine_launch: wine said, running {launched}:\n"
                              + wine_said.decode(errors="replace"))
-        silent = result.returncode != 0 and not result.stdout and not result.stderr
+        silent = result.returncode == 1 and not result.stdout and not result.stderr
         if not silent or attempt == 2:
             break
         sys.stderr.write(f"wine_launch: wine ended {launched} with status {result.returncode} "
@@ -60,8 +62,9 @@ def run(command, **options) -> subprocess.CompletedProcess:
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    stdin = None if sys.stdin is None or sys.stdin.isatty() else sys.stdin.buffer.read()
-    done = run(sys.argv[1:], input=stdin, capture_output=True)
+    # Standard input goes to the program as it is: a launch that wine ended before the
+    # program ran has read none of it.
+    done = run(sys.argv[1:], capture_output=True)
     sys.stdout.buffer.write(done.stdout)
     sys.stdout.flush()
     sys.stderr.buffer.write(done.stderr)

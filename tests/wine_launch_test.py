@@ -47,6 +47,7 @@ class Run(unittest.TestCase):
             ("exit 1", "exit 1", (1, b"", b""), 2),
             ("echo -n x; exit 1", "echo ran", (1, b"x", b""), 1),
             ("echo -n x >&2; exit 3", "echo ran", (3, b"", b"x"), 1),
+            ("exit 5", "echo ran", (5, b"", b""), 1),
             ("exit 0", "echo ran", (0, b"", b""), 1),
             (f"echo out; printf '{WINE_ERROR}' >&2; echo err >&2; exit 2", "echo ran",
              (2, b"out\n", b"err\n"), 1),
@@ -69,7 +70,7 @@ class Run(unittest.TestCase):
         """Standard input goes through; standard output, then standard error, come back."""
         command = self.stand_in("exit 1", "cat; echo err >&2; exit 4")
         result = subprocess.run([sys.executable, "-B", wine_launch.__file__, *command],
-                                input=b"typed\n", capture_output=True)
+                                input=b"typed\n", capture_output=True, timeout=60)
         self.assertEqual((result.returncode, result.stdout), (4, b"typed\n"))
         self.assertTrue(result.stderr.endswith(b"err\n"), result.stderr)
         self.assertIn(b"before it wrote a byte, and said nothing: running it once more",
