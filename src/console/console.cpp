@@ -21,10 +21,22 @@ Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandl
   typed.file = StandardInput;
   return Console{.platform = platform,
                  .on_failure = on_failure,
-                 .typed = typed,
+                 .typed = &typed,
                  .on_terminal = platform.IsTerminal(StandardOutput),
                  .last_write_milliseconds = platform.MonotonicMilliseconds(),
                  .echo_typed = !platform.IsTerminal(StandardInput),
+                 .counter_on_line = false,
+                 .pending_length = 0,
+                 .pending = {}};
+}
+
+Console StartOutputConsole(Platform& platform, ConsoleFailureHandler on_failure) {
+  return Console{.platform = platform,
+                 .on_failure = on_failure,
+                 .typed = nullptr,
+                 .on_terminal = platform.IsTerminal(StandardOutput),
+                 .last_write_milliseconds = platform.MonotonicMilliseconds(),
+                 .echo_typed = false,
                  .counter_on_line = false,
                  .pending_length = 0,
                  .pending = {}};
@@ -102,7 +114,9 @@ TypedAnswer ReadTypedField(Console& console, std::size_t max_length) {
   TypedAnswer answer;
   TypedLine line{console, answer, std::min(max_length, answer.text.Capacity)};
   bool any_byte = false;
-  InputBuffer& typed = console.typed;
+  // A console without a reader asks nothing: a read here is a broken program.
+  if (console.typed == nullptr) std::abort();
+  InputBuffer& typed = *console.typed;
   // A CR at the end of a block is held back until the next byte tells whether it is the
   // CR of a CR LF line end, which is dropped.
   bool held_return = false;

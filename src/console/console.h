@@ -35,8 +35,10 @@ constexpr std::int64_t FrameMilliseconds = 20;
 struct Console {
   Platform& platform;
   ConsoleFailureHandler on_failure;
-  InputBuffer& typed;  // standard input, also the list when its name is left empty
-  bool on_terminal;    // standard output is a terminal
+  // Standard input's reader, also the list's when its name is left empty; none for a
+  // console that only writes.
+  InputBuffer* typed;
+  bool on_terminal;  // standard output is a terminal
   std::int64_t last_write_milliseconds = 0;
   bool echo_typed;  // standard input is not a terminal, so nothing echoes the answers
   // What was written last ends in a lone CR: a counter stands on the current line, and the
@@ -50,6 +52,9 @@ struct Console {
 // A failed read or write is handed to `on_failure`, which ends the process.
 [[nodiscard]] Console StartConsole(Platform& platform, InputBuffer& typed,
                                    ConsoleFailureHandler on_failure);
+// Brings up a console that only writes, on standard output, for a tool that asks nothing:
+// it keeps no buffer for standard input. A failed write is handed to `on_failure`.
+[[nodiscard]] Console StartOutputConsole(Platform& platform, ConsoleFailureHandler on_failure);
 
 // Writes everything gathered so far. A failed write goes to the failure handler.
 void FlushConsole(Console& console);
@@ -109,7 +114,7 @@ struct TypedAnswer {
 // end of input before any byte is a missing answer, with the empty text and nothing
 // echoed; an empty line is an empty answer. When standard input is not a terminal the
 // whole line is echoed with a line end, so a transcript reads like the screen. A failed
-// read goes to the failure handler.
+// read goes to the failure handler. Only a console with a reader for standard input reads.
 [[nodiscard]] TypedAnswer ReadTypedField(Console& console, std::size_t max_length);
 
 }  // namespace asc2grp

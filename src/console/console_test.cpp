@@ -69,7 +69,7 @@ TEST(ReadTypedField, CutsTheLineAndDropsItsEnd) {
     EXPECT_EQ(answer.text.View(), c.field) << c.typed;
     EXPECT_EQ(answer.cut, c.cut) << c.typed;
     EXPECT_EQ(answer.missing, c.missing) << c.typed;
-    InputBuffer& typed = on.console.typed;
+    InputBuffer& typed = *on.console.typed;
     EXPECT_EQ(std::string_view(typed.bytes.data() + typed.next, typed.end - typed.next), c.rest)
         << c.typed;
     FlushConsole(on.console);

@@ -113,7 +113,7 @@ InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer
   if (name.empty() || platform.IsStandardInput(opened.file)) {
     if (!name.empty()) (void)platform.Close(opened.file);
     platform.StartTypedList();
-    return console.typed;
+    return *console.typed;
   }
   file_input.file = opened.file;
   file_input.next = file_input.end = 0;

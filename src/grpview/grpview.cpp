@@ -268,8 +268,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     platform.SetOutputEncoding(TextEncoding::CodePage437);
   }
   std::array<char, 32768> raw_name;
-  InputBuffer typed;
-  Console out = StartConsole(platform, typed, StopOnOutputFailure);
+  Console out = StartOutputConsole(platform, StopOnOutputFailure);
   ReadFile file;
   bool all_shown = true;
   bool first = true;
@@ -308,8 +307,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
 }
 
 void ShowVerdicts(Platform& platform, std::span<const char* const> names) {
-  InputBuffer typed;
-  Console out = StartConsole(platform, typed, StopOnOutputFailure);
+  Console out = StartOutputConsole(platform, StopOnOutputFailure);
   ReadFile file;
   for (std::string_view name : names) {
     ReadWhole(platform, name, false, file);
