@@ -1435,7 +1435,7 @@ class Dialogue(unittest.TestCase):
         shown = []
         for option in ("--help", "-h"):
             result = launch([*RUN_WITH, BINARY, option], stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=60)
+                            capture_output=True, timeout=60)
             self.assertEqual((result.returncode, result.stderr), (0, b""), option)
             self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]\n"), option)
             shown.append(result.stdout)
@@ -1443,7 +1443,7 @@ class Dialogue(unittest.TestCase):
 
     def test_the_version(self) -> None:
         result = launch([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=60)
+                        capture_output=True, timeout=60)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (0, b"asc2grp " + built_version(BINARY) + b"\n", b""))
 

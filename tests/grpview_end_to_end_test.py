@@ -64,8 +64,8 @@ class GroupView(unittest.TestCase):
 
     def run_in_folder(self, *arguments: str, program: str = "", stdin: bytes = b""):
         return launch([*RUN_WITH, program or GRPVIEW, *arguments], cwd=self.folder,
-                              input=stdin,
-                              capture_output=True, timeout=60)
+                      input=stdin,
+                      capture_output=True, timeout=60)
 
     def test_shows_a_table_in_utf8(self) -> None:
         self.put("AB0.GRP", THREE)
@@ -173,7 +173,7 @@ class GroupView(unittest.TestCase):
                           ("--help",), ("--version",)):
             with open("/dev/full", "wb") as full:
                 result = launch([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder, stdout=full,
-                                        stderr=subprocess.PIPE, timeout=60)
+                                stderr=subprocess.PIPE, timeout=60)
             self.assertEqual((result.returncode, result.stderr),
                              (1, b"grpview: cannot write standard output: " + REASONS["full"]
                               + b"\n"), arguments)
@@ -187,7 +187,7 @@ class GroupView(unittest.TestCase):
             os.close(read_end)
             with os.fdopen(write_end, "wb") as gone:
                 result = launch([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder,
-                                        stdout=gone, stderr=subprocess.PIPE, timeout=60)
+                                stdout=gone, stderr=subprocess.PIPE, timeout=60)
             self.assertEqual((result.returncode, result.stderr), (1, b""), arguments)
         # A reader that takes the first line and goes, while more than a pipe holds is
         # still to come.
@@ -306,7 +306,7 @@ class GroupView(unittest.TestCase):
             with open(os.path.join(made, "list.txt"), "wb") as f:
                 f.write(listing)
             launch([*RUN_WITH, ASC2GRP], cwd=made, input=b"list.txt\nab\n", capture_output=True,
-                           check=True)
+                   check=True)
             for name in sorted(n for n in os.listdir(made) if n.endswith(".GRP")):
                 with open(os.path.join(made, name), "rb") as f:
                     original = f.read()
@@ -317,7 +317,7 @@ class GroupView(unittest.TestCase):
                 with open(os.path.join(again, "back.txt"), "wb") as f:
                     f.write(back.stdout)
                 launch([*RUN_WITH, ASC2GRP], cwd=again, input=b"back.txt\nab\n",
-                               capture_output=True, check=True)
+                       capture_output=True, check=True)
                 with open(os.path.join(again, "AB0.GRP"), "rb") as f:
                     self.assertEqual(f.read(), original, f"round {round_number}, {name}")
                 shutil.rmtree(again)
@@ -345,7 +345,7 @@ class GroupView(unittest.TestCase):
                 with open(os.path.join(again, "ab.txt"), "wb") as f:
                     f.write(listed.stdout)
                 made = launch([*RUN_WITH, ASC2GRP, "--utf8"], cwd=again,
-                                      input=b"ab.txt\nab\n", capture_output=True, timeout=60)
+                              input=b"ab.txt\nab\n", capture_output=True, timeout=60)
                 self.assertEqual((made.returncode, made.stderr), (0, b""))
                 with open(os.path.join(again, "AB0.GRP"), "rb") as f:
                     self.assertEqual(f.read(), original)
@@ -392,7 +392,7 @@ class GroupView(unittest.TestCase):
             with open(os.path.join(again, "ab.txt"), "wb") as f:
                 f.write(listed.stdout)
             made = launch([*RUN_WITH, ASC2GRP, *utf8], cwd=again, input=b"ab.txt\nab\n",
-                                  capture_output=True, timeout=60)
+                          capture_output=True, timeout=60)
             self.assertEqual(made.returncode, 0, made.stdout)
             with open(os.path.join(again, "AB0.GRP"), "rb") as f:
                 self.assertEqual(f.read(), b"\x00\x00")
@@ -551,7 +551,7 @@ class GroupView(unittest.TestCase):
                 ("--list AB1*.GRP", 0, b"\r\n", b"")]:
             with self.subTest(typed=typed):
                 result = launch([*RUN_WITH, "cmd", "/c", f"{program} {typed}"],
-                                        cwd=self.folder, capture_output=True, timeout=60)
+                                cwd=self.folder, capture_output=True, timeout=60)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
                                  (status, stdout, stderr))
 
