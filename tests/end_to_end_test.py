@@ -39,11 +39,9 @@ POSIX, WINDOWS, WEB = "posix", "windows", "web"
 EVERY_HOST = frozenset({POSIX, WINDOWS, WEB})
 HOST = POSIX  # or WINDOWS, WEB: whose rules the binary follows
 
-
-def launch(command: List[str], **options) -> subprocess.CompletedProcess:
-    """subprocess.run for a launch of a program under test; under wine, one that wine ends
-    before the program has run is run once more (see wine_launch)."""
-    return (wine_launch.run if HOST == WINDOWS else subprocess.run)(command, **options)
+# What launches a program under test: under wine, wine_launch.run, which runs again a
+# launch that wine ended before the program ran.
+launch = subprocess.run
 
 
 READER_GONE = "a pipe whose reader has gone"
@@ -1529,6 +1527,8 @@ if __name__ == "__main__":
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
     BINARY = os.path.abspath(sys.argv.pop(1))
+    if HOST == WINDOWS:
+        launch = wine_launch.run
     if as_root:
         if os.geteuid() != 0:
             print("skipped: these cases mount a small file system, which needs root")

@@ -28,11 +28,9 @@ ASC2GRP = ""
 RUN_WITH: List[str] = []
 HOST = "posix"  # or "windows", "web": whose rules the programs follow
 
-
-def launch(command: List[str], **options) -> subprocess.CompletedProcess:
-    """subprocess.run for a launch of a program under test; under wine, one that wine ends
-    before the program has run is run once more (see wine_launch)."""
-    return (wine_launch.run if HOST == "windows" else subprocess.run)(command, **options)
+# What launches a program under test: under wine, wine_launch.run, which runs again a
+# launch that wine ended before the program ran.
+launch = subprocess.run
 
 
 THREE = (b"\x03\x00" + entry(b"Anders, Birgit", b"Harbour Road 12")
@@ -597,6 +595,8 @@ if __name__ == "__main__":
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
     REASONS = WINE_REASONS if HOST == "windows" else POSIX_REASONS
+    if HOST == "windows":
+        launch = wine_launch.run
     GRPVIEW = os.path.abspath(sys.argv.pop(1))
     ASC2GRP = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

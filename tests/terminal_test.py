@@ -29,11 +29,17 @@ THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
 SERVERS = {}
 
 
-def end_servers() -> None:
-    for socket, folder in list(SERVERS.items()):
-        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+def end_server(socket: str) -> None:
+    """Ends the tmux server of `socket` and removes its test's folder."""
+    subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+    folder = SERVERS.pop(socket, None)
+    if folder:
         shutil.rmtree(folder, ignore_errors=True)
-        del SERVERS[socket]
+
+
+def end_servers() -> None:
+    for socket in list(SERVERS):
+        end_server(socket)
 
 
 def end_servers_and_stop(signal_number: int, frame) -> None:
@@ -62,9 +68,7 @@ class Pane(unittest.TestCase):
         SERVERS[self.socket] = self.folder
 
     def tearDown(self) -> None:
-        subprocess.run(self.tmux("kill-server"), capture_output=True)
-        SERVERS.pop(self.socket, None)
-        shutil.rmtree(self.folder, ignore_errors=True)
+        end_server(self.socket)
 
     def tmux(self, *arguments: str) -> list:
         return ["tmux", "-L", self.socket, "-f", "/dev/null", *arguments]

@@ -17,19 +17,6 @@ namespace {
 
 }  // namespace
 
-Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandler on_failure) {
-  typed.file = StandardInput;
-  return Console{.platform = platform,
-                 .on_failure = on_failure,
-                 .typed = &typed,
-                 .on_terminal = platform.IsTerminal(StandardOutput),
-                 .last_write_milliseconds = platform.MonotonicMilliseconds(),
-                 .echo_typed = !platform.IsTerminal(StandardInput),
-                 .counter_on_line = false,
-                 .pending_length = 0,
-                 .pending = {}};
-}
-
 Console StartOutputConsole(Platform& platform, ConsoleFailureHandler on_failure) {
   return Console{.platform = platform,
                  .on_failure = on_failure,
@@ -40,6 +27,14 @@ Console StartOutputConsole(Platform& platform, ConsoleFailureHandler on_failure)
                  .counter_on_line = false,
                  .pending_length = 0,
                  .pending = {}};
+}
+
+Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandler on_failure) {
+  typed.file = StandardInput;
+  Console console = StartOutputConsole(platform, on_failure);
+  console.typed = &typed;
+  console.echo_typed = !platform.IsTerminal(StandardInput);
+  return console;
 }
 
 IoResult WritePendingOutput(Console& console) {
