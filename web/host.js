@@ -10,6 +10,7 @@ export const HostError = {
   InputOutput: 5,
   BadHandle: 9,
   OutOfMemory: 12,
+  Exists: 17,
   NotAFolder: 20,
   IsAFolder: 21,
   NoSpace: 28,
@@ -136,21 +137,21 @@ function resolve(root, name) {
   return { folder: stack[stack.length - 1], leaf, trailingSlash };
 }
 
-// Opens `name` in `root` for reading, or creates or empties it for writing. Returns the
-// file, or a HostError.
-export function openInFolder(root, name, forWriting) {
+// How a file is opened: for reading; for writing as a new file, which fails where the name
+// is taken; for writing as it is, made where it is not there yet.
+export const OpenFor = { Reading: 0, NewFile: 1, Existing: 2 };
+
+// Opens `name` in `root` as `how` (OpenFor) says. Returns the file, or a HostError.
+export function openInFolder(root, name, how) {
   const found = resolve(root, name);
   if (found.error) return found.error;
   if (found.leaf === null) return HostError.IsAFolder;  // the name ends in a folder
   const existing = found.folder.entries.get(found.leaf);
   if (existing instanceof Folder) return HostError.IsAFolder;
   if (existing && found.trailingSlash) return HostError.NotAFolder;
-  if (!forWriting) return existing ?? HostError.NoSuchFile;
+  if (how === OpenFor.Reading) return existing ?? HostError.NoSuchFile;
   if (found.trailingSlash) return HostError.IsAFolder;
-  if (existing) {
-    existing.truncate();
-    return existing;
-  }
+  if (existing) return how === OpenFor.NewFile ? HostError.Exists : existing;
   const created = new FolderFile();
   created.truncate();
   found.folder.entries.set(found.leaf, created);
@@ -189,20 +190,23 @@ export function runProgram(wasm, program, args, folder, io) {
   const failing = (error) => -error;
 
   const host = {
-    asc2grp_host_open(pointer, length, forWriting) {
+    asc2grp_host_open(pointer, length, how) {
       const name = bytesToName(view(pointer, length));
-      const file = openInFolder(folder, name, forWriting !== 0);
+      const file = openInFolder(folder, name, how);
       if (typeof file === "number") return failing(file);
       const handle = nextHandle++;
-      open.set(handle, { file, position: 0, writing: forWriting !== 0 });
+      open.set(handle, { file, position: 0, writing: how !== OpenFor.Reading });
       return handle;
     },
-    asc2grp_host_names_open_file(pointer, length, handle) {
+    asc2grp_host_same_file(handle, other) {
       const opened = open.get(handle);
-      if (!opened) return 0;
-      const found = resolve(folder, bytesToName(view(pointer, length)));
-      if (found.error || found.leaf === null) return 0;
-      return found.folder.entries.get(found.leaf) === opened.file ? 1 : 0;
+      return opened !== undefined && opened.file === open.get(other)?.file ? 1 : 0;
+    },
+    asc2grp_host_empty(handle) {
+      const opened = open.get(handle);
+      if (!opened || !opened.writing) return failing(HostError.BadHandle);
+      opened.file.truncate();
+      return 0;
     },
     asc2grp_host_read(handle, pointer, size) {
       if (handle === StandardInput) return io.readInput(view(pointer, size));

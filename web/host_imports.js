@@ -2,7 +2,8 @@
 // linker takes them for the module's imports; their bodies are the host's.
 mergeInto(LibraryManager.library, {
   asc2grp_host_open: function () {},
-  asc2grp_host_names_open_file: function () {},
+  asc2grp_host_same_file: function () {},
+  asc2grp_host_empty: function () {},
   asc2grp_host_read: function () {},
   asc2grp_host_write: function () {},
   asc2grp_host_close: function () {},

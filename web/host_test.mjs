@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { it } from "node:test";
 
-import { Folder, FolderFile, HostError, openInFolder } from "./host.js";
+import { Folder, FolderFile, HostError, OpenFor, openInFolder } from "./host.js";
 
 function folderWith() {
   const root = new Folder();
@@ -17,7 +17,7 @@ function folderWith() {
 it("opens files where a POSIX system would, and fails where it would", () => {
   const { root } = folderWith();
   const found = (name) => {
-    const opened = openInFolder(root, name, false);
+    const opened = openInFolder(root, name, OpenFor.Reading);
     return typeof opened === "number" ? opened : [...opened.bytes()];
   };
   const cases = [
@@ -43,19 +43,25 @@ it("opens files where a POSIX system would, and fails where it would", () => {
   for (const [name, expected] of cases) assert.deepEqual(found(name), expected, name);
 });
 
-it("creates and empties files, never a folder", () => {
+it("creates new files, opens existing ones as they are, never a folder", () => {
   const { root, sub } = folderWith();
-  const made = openInFolder(root, "sub/AB0.GRP", true);
+  const made = openInFolder(root, "sub/AB0.GRP", OpenFor.NewFile);
   made.append(Uint8Array.from([1, 2]));
   assert.deepEqual([...sub.entries.get("AB0.GRP").bytes()], [1, 2]);
   assert.equal(made.written, true);
-  // Creating an existing file empties it, in place: a reader of it sees it emptied.
   const list = root.entries.get("list.txt");
-  assert.equal(openInFolder(root, "list.txt", true), list);
-  assert.equal(list.size, 0);
-  assert.equal(openInFolder(root, "sub", true), HostError.IsAFolder);
-  assert.equal(openInFolder(root, "new/AB0.GRP", true), HostError.NoSuchFile);
-  assert.equal(openInFolder(root, "new/", true), HostError.IsAFolder);
+  const size = list.size;
+  assert.equal(openInFolder(root, "list.txt", OpenFor.NewFile), HostError.Exists);
+  // Opened as it is: only the program's own empty of it changes it.
+  assert.equal(openInFolder(root, "list.txt", OpenFor.Existing), list);
+  assert.equal(list.size, size);
+  assert.equal(list.written, false);
+  assert.equal(openInFolder(root, "gone.GRP", OpenFor.Existing).written, true);
+  for (const how of [OpenFor.NewFile, OpenFor.Existing]) {
+    assert.equal(openInFolder(root, "sub", how), HostError.IsAFolder);
+    assert.equal(openInFolder(root, "new/AB0.GRP", how), HostError.NoSuchFile);
+    assert.equal(openInFolder(root, "new/", how), HostError.IsAFolder);
+  }
 });
 
 it("reads a chosen file's slices as they are asked for", () => {

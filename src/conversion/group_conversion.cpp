@@ -71,18 +71,54 @@ GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_numbe
   return UpperText(name);
 }
 
+CreatedGroupFile CreateGroupFile(Platform& platform, std::string_view name, FileHandle ascii_input,
+                                 MadeGroupFiles& made) {
+  // In a fresh folder the file is new, and a new file is neither the list nor a group file
+  // made before: one call.
+  CreatedGroupFile created{.opened = platform.CreateNewFile(name)};
+  if (!created.opened.name_taken) return created;
+  // The name is taken. Its file is opened as it is and emptied only once it is known to be
+  // neither the list nor a group file made before, so that nothing can take its place in
+  // between. Only the file opened is looked at, never its name again.
+  created.opened = platform.OpenExistingForWriting(name);
+  if (created.opened.error != 0) return created;
+  const FileHandle file = created.opened.file;
+  if (platform.IsSameOpenFile(file, ascii_input)) {
+    created.is_ascii_input = true;
+  } else if (created.identity = platform.IdentityOfOpen(file); created.identity.known) {
+    // What tells each group file made before apart is learnt by its name, once, and only
+    // when a name is found taken, so that a fresh folder costs no call more.
+    for (std::size_t index = 0; index < made.count; ++index) {
+      FileIdentity& identity = made.identities[index];
+      if (!identity.known) identity = platform.IdentityOfName(made.names[index].View());
+      if (IsSameFile(identity, created.identity)) {
+        created.made_before = index;
+        break;
+      }
+    }
+  }
+  if (created.is_ascii_input || created.made_before != NoMadeFile) {
+    // Only opened, nothing written: how the close goes changes nothing.
+    (void)platform.Close(file);
+    created.opened.file = NoFile;
+    return created;
+  }
+  if (IoResult emptied = platform.EmptyFile(file); emptied.error != 0) {
+    (void)platform.Close(file);
+    created.opened = {.file = NoFile, .error = emptied.error, .host_error = emptied.host_error};
+  }
+  return created;
+}
+
 FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber group_number,
                          FileHandle ascii_input, MadeGroupFiles& made) {
   GroupFileName name = MakeGroupFileName(group_id, group_number);
   WriteText(console, "Opening Group File Name: ");
   WriteText(console, name.View());
   WriteLineEnd(console);
-  OpenResult created = console.platform.CreateTruncated(
-      name.View(), ascii_input,
-      {.names = std::span(made.names.data(), made.count),
-       .identities = std::span(made.identities.data(), made.count)});
+  CreatedGroupFile created = CreateGroupFile(console.platform, name.View(), ascii_input, made);
   // Emptying the list while it is still being read would lose every line not read yet.
-  if (created.is_kept_file) {
+  if (created.is_ascii_input) {
     BoundedText<255> message("Group file ");
     message.Append(name.View());
     message.Append(" is the ASCII input file.");
@@ -90,23 +126,23 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
   }
   // Emptying a group file made before would lose its entries, and the run would still
   // end as if all were there.
-  if (created.made_file != NoMadeFile) {
+  if (created.made_before != NoMadeFile) {
     BoundedText<255> message("Group file ");
     message.Append(name.View());
     message.Append(" is group file ");
-    message.Append(made.names[created.made_file].View());
+    message.Append(made.names[created.made_before].View());
     message.Append(".");
     ReportAndStop(console, message.View(), GroupFileMadeBefore);
   }
-  if (created.error != 0) {
+  if (created.opened.error != 0) {
     BoundedText<255> message("Opening Group file ");
     message.Append(name.View());
-    ReportAndStop(console, message.View(), created.error);
+    ReportAndStop(console, message.View(), created.opened.error);
   }
   made.names[made.count] = name;
   made.identities[made.count] = created.identity;
   ++made.count;
-  return created.file;
+  return created.opened.file;
 }
 
 ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuffer& ascii_input,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/console.h"
 #include "conversion/ascii_input_reader.h"
@@ -39,6 +40,29 @@ struct MadeGroupFiles {
   std::array<GroupFileName, LastGroupNumber + 1> names;
   std::array<FileIdentity, LastGroupNumber + 1> identities;
 };
+
+// No group file made before.
+constexpr std::size_t NoMadeFile = static_cast<std::size_t>(-1);
+
+// What creating a group file found.
+struct CreatedGroupFile {
+  // The group file open for writing and empty, or why it could not be: only when neither
+  // of the two below holds.
+  OpenResult opened;
+  // The name leads to the list itself, open as the ASCII input file: nothing was touched.
+  bool is_ascii_input = false;
+  // The name leads to the group file made before under this index: nothing was touched.
+  std::size_t made_before = NoMadeFile;
+  // What tells the file from others, where it had to be learnt.
+  FileIdentity identity{};
+};
+
+// Creates the group file `name` for writing, or empties the file of that name, unless
+// that file is the list (open as `ascii_input`) or one of the group files `made` before,
+// however its name reaches it (another name, a case of it, a link). Learns in `made` what
+// tells a group file made before apart, where a taken name needed it.
+[[nodiscard]] CreatedGroupFile CreateGroupFile(Platform& platform, std::string_view name,
+                                               FileHandle ascii_input, MadeGroupFiles& made);
 
 // Announces and creates (or empties) the group file for `group_number`, adds it to `made`
 // and returns it open for writing. Does not return when the file cannot be created, or

@@ -197,4 +197,39 @@ TEST(ConvertGroups, RefusesToEmptyTheListItselfAndKeepsTheGroupsBefore) {
 }
 
 }  // namespace
+TEST(ConvertGroups, RefusesToEmptyAGroupFileMadeBeforeAndEmptiesAnyOther) {
+  struct Case {
+    const char* what;
+    std::string link;  // AB1.GRP's second name for AB0.GRP, when not empty
+    bool refused;
+  };
+  for (const Case& c : {Case{"AB1.GRP a second name for AB0.GRP", "AB1.GRP", true},
+                        {"AB1.GRP an earlier run's own file", "", false}}) {
+    FakePlatform fake;
+    fake.files["list.txt"] = ListOf(150);
+    fake.files["AB0.GRP"] = "an earlier run's AB0.GRP";
+    if (c.link.empty()) fake.files["AB1.GRP"] = "an earlier run's AB1.GRP";
+    if (!c.link.empty()) fake.links[c.link] = "AB0.GRP";
+    fake.standard_input = "list.txt\nab\n";
+    FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) { ConversionRun(platform); });
+    const std::string before_ab1 =
+        "ASCII input file name: list.txt\r\nGroup ID [up to 5 letters]: ab\r\n"
+        "Opening Group File Name: AB0.GRP\r\nReading for AB0\r\n" +
+        CountersTo(99) + "\r\nWriting AB0\r\n" + CountersTo(99) +
+        "\r\n\r\nOpening Group File Name: AB1.GRP\r\n";
+    EXPECT_EQ(outcome.files.at("AB0.GRP").size(), 2 + 99 * 91u) << c.what;
+    if (c.refused) {
+      EXPECT_EQ(outcome.status, 1) << c.what;
+      EXPECT_EQ(outcome.standard_output,
+                before_ab1 + "\r\nProblem 1106: Group file AB1.GRP is group file AB0.GRP.")
+          << c.what;
+      EXPECT_FALSE(outcome.files.contains("AB1.GRP")) << c.what;
+    } else {
+      EXPECT_EQ(outcome.status, 0) << c.what;
+      EXPECT_TRUE(outcome.standard_output.starts_with(before_ab1 + "Reading for AB1")) << c.what;
+      EXPECT_EQ(outcome.files.at("AB1.GRP").size(), 2 + 51 * 91u) << c.what;
+    }
+  }
+}
+
 }  // namespace asc2grp

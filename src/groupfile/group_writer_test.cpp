@@ -34,8 +34,7 @@ TEST(WriteGroupHeader, StartsTheFileWithTheCountLowByteFirst) {
   for (const Case& c : {Case{99, "\x63\x00"s}, {1, "\x01\x00"s}, {0, "\x00\x00"s}}) {
     FakePlatform fake;
     GroupFileWriter writer;
-    ASSERT_TRUE(
-        WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP", NoFile, {}).file, c.count));
+    ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateNewFile("AB0.GRP").file, c.count));
     EXPECT_EQ(fake.files["AB0.GRP"], "") << "the header waits for the entries";
     IoResult written = FlushGroupFile(fake, writer);
     EXPECT_EQ(written.error, 0);
@@ -47,8 +46,7 @@ TEST(WriteGroupHeader, RefusesACountAboveTheCapacity) {
   for (std::uint16_t count : {std::uint16_t{100}, std::uint16_t{256}, std::uint16_t{65535}}) {
     FakePlatform fake;
     GroupFileWriter writer;
-    EXPECT_FALSE(WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP", NoFile, {}).file, count))
-        << count;
+    EXPECT_FALSE(WriteGroupHeader(writer, fake.CreateNewFile("AB0.GRP").file, count)) << count;
     EXPECT_EQ(FlushGroupFile(fake, writer).count, 0u) << count;
     EXPECT_EQ(fake.files["AB0.GRP"], "") << count;
   }
@@ -126,7 +124,7 @@ TEST(LayOutGroupEntry, AgreesWithTrimmingAndPaddingEachColumn) {
 TEST(GroupFileWriter, WritesTheHeaderAndAGroupsEntriesInOneWriteAndSkipsTheUnwritable) {
   FakePlatform fake;
   GroupFileWriter writer;
-  ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP", NoFile, {}).file, 99));
+  ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateNewFile("AB0.GRP").file, 99));
   WriteGroupEntry(writer, MakeEntry("first", "1"));
   WriteGroupEntry(writer, MakeEntry("", "no column 1"));
   WriteGroupEntry(writer, MakeEntry("no column 3", ""));
@@ -164,7 +162,7 @@ TEST(FlushGroupFile, AFailedWriteReportsItsCodeAndKeepsTheStoredBytes) {
       fake.FailOn(FakeOperation::Write, "AB0.GRP", 1, c.error_number);
     }
     GroupFileWriter writer;
-    ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateTruncated("AB0.GRP", NoFile, {}).file, 2));
+    ASSERT_TRUE(WriteGroupHeader(writer, fake.CreateNewFile("AB0.GRP").file, 2));
     WriteGroupEntry(writer, MakeEntry("first", "1"));
     WriteGroupEntry(writer, MakeEntry("second", "2"));
     IoResult written = FlushGroupFile(fake, writer);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/host_calls.h"
 #include "platform/posix_error.h"
@@ -118,7 +119,7 @@ bool FakePlatform::IsStandardInput(FileHandle file) {
 
 bool FakePlatform::FileExists(std::string_view name) { return files.contains(FileNamed(name)); }
 
-OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) {
+OpenResult FakePlatform::CreateNewFile(std::string_view name) {
   if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
     return FailedOpen(failing_error_, IoDirection::Writing);
   }
@@ -127,18 +128,56 @@ OpenResult FakePlatform::CreateTruncated(std::string_view name, FileHandle keep,
     return FailedOpen(ENOENT, IoDirection::Writing);
   }
   if (folders.contains(key)) return FailedOpen(EISDIR, IoDirection::Writing);
-  if (auto kept = open_files_.find(keep); kept != open_files_.end() && kept->second.name == key) {
-    return {.file = NoFile, .error = 0, .is_kept_file = true};
+  if (files.contains(key)) return {.name_taken = true};
+  return OpenForWriting(std::move(key));
+}
+
+// A second create of the name, as the program sees it: it fails where a create of the
+// name is made to fail.
+OpenResult FakePlatform::OpenExistingForWriting(std::string_view name) {
+  if (IsFailingCall(FakeOperation::Create, name) && !short_write_) {
+    return FailedOpen(failing_error_, IoDirection::Writing);
   }
-  for (std::size_t index = 0; index < made.names.size(); ++index) {
-    if (FileNamed(made.names[index].View()) == key) {
-      return {.file = NoFile, .error = 0, .made_file = index};
-    }
-  }
-  files[key].clear();
+  std::string key = FileNamed(name);
+  if (folders.contains(key)) return FailedOpen(EISDIR, IoDirection::Writing);
+  return OpenForWriting(std::move(key));
+}
+
+OpenResult FakePlatform::OpenForWriting(std::string key) {
+  files.try_emplace(key);
   FileHandle file{next_handle_++};
-  open_files_[file] = OpenFile{.name = key, .writable = true};
+  open_files_[file] = OpenFile{.name = std::move(key), .writable = true};
   return {file, 0};
+}
+
+bool FakePlatform::IsSameOpenFile(FileHandle a, FileHandle b) {
+  auto first = open_files_.find(a), second = open_files_.find(b);
+  return first != open_files_.end() && second != open_files_.end() &&
+         first->second.name == second->second.name;
+}
+
+FileIdentity FakePlatform::IdentityOfFile(const std::string& key) {
+  if (!files.contains(key)) return {};
+  auto [numbered, added] = file_numbers_.try_emplace(key, file_numbers_.size() + 1);
+  return {.known = true, .volume = 0, .number_high = 0, .number = numbered->second};
+}
+
+FileIdentity FakePlatform::IdentityOfOpen(FileHandle file) {
+  auto open = open_files_.find(file);
+  return open == open_files_.end() ? FileIdentity{} : IdentityOfFile(open->second.name);
+}
+
+FileIdentity FakePlatform::IdentityOfName(std::string_view name) {
+  return IdentityOfFile(FileNamed(name));
+}
+
+IoResult FakePlatform::EmptyFile(FileHandle file) {
+  auto open = open_files_.find(file);
+  if (open == open_files_.end() || !open->second.writable) {
+    return FailedIo(0, EBADF, IoDirection::Writing);
+  }
+  files[open->second.name].clear();
+  return {};
 }
 
 IoResult FakePlatform::Read(FileHandle file, std::span<char> into) {

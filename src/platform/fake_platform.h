@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -80,7 +81,12 @@ class FakePlatform final : public Platform {
                     int error_number = ENOSPC);
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
+  OpenResult CreateNewFile(std::string_view name) override;
+  OpenResult OpenExistingForWriting(std::string_view name) override;
+  [[nodiscard]] bool IsSameOpenFile(FileHandle a, FileHandle b) override;
+  [[nodiscard]] FileIdentity IdentityOfOpen(FileHandle file) override;
+  [[nodiscard]] FileIdentity IdentityOfName(std::string_view name) override;
+  [[nodiscard]] IoResult EmptyFile(FileHandle file) override;
   [[nodiscard]] bool IsStandardInput(FileHandle file) override;
   [[nodiscard]] bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
@@ -113,6 +119,10 @@ class FakePlatform final : public Platform {
   std::string TargetName(FileHandle file) const;
   // The name of the file that `name` leads to.
   std::string FileNamed(std::string_view name) const;
+  // Opens the file of `key` for writing, made empty where it is new, as it is otherwise.
+  OpenResult OpenForWriting(std::string key);
+  // A number for each file, given the first time it is asked for: no file has two.
+  FileIdentity IdentityOfFile(const std::string& key);
 
   FakeOperation failing_operation_ = FakeOperation::Any;
   std::optional<std::string> failing_target_;      // only calls on this file count
@@ -124,6 +134,7 @@ class FakePlatform final : public Platform {
   std::size_t input_position_ = 0;
   std::intptr_t next_handle_ = 0;
   std::map<FileHandle, OpenFile> open_files_;
+  std::map<std::string, std::uint64_t> file_numbers_;
 };
 
 // How a run through the fake ended, seen from outside the process that ran it.

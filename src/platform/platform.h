@@ -54,29 +54,13 @@ struct FileIdentity {
          a.number == b.number;
 }
 
-// The files a run has made so far, in the order it made them, for CreateTruncated to tell
-// a name that leads back to one of them. What tells each apart is learnt by its name, and
-// only once a name is found taken, so that a fresh folder costs no call more.
-struct MadeFiles {
-  std::span<const BoundedText<12>> names;
-  std::span<FileIdentity> identities;  // one for each name, filled in as learnt
-};
-
-// CreateTruncated found no made file under the name.
-constexpr std::size_t NoMadeFile = static_cast<std::size_t>(-1);
-
 struct OpenResult {
   FileHandle file = NoFile;
   ErrorCode error = 0;
   HostError host_error = 0;
-  // CreateTruncated found that the file of the name is the very file it was to keep:
-  // nothing was opened or changed, and `error` is 0.
-  bool is_kept_file = false;
-  // CreateTruncated found that the file of the name is the made file of this index:
-  // nothing was opened or changed, and `error` is 0.
-  std::size_t made_file = NoMadeFile;
-  // The file CreateTruncated emptied, when it had to learn which one that was.
-  FileIdentity identity{};
+  // CreateNewFile found a file of the name there already: nothing was opened or made, and
+  // `error` is 0.
+  bool name_taken = false;
 };
 
 // How the host's file names work, where the program makes them from what was typed.
@@ -110,12 +94,23 @@ class Platform {
   // Opens the file `name` for reading only. A folder is refused with 5 (access denied),
   // a name that cannot be a file's (an embedded NUL) with 2 (file not found).
   virtual OpenResult OpenForReading(std::string_view name) = 0;
-  // Creates the file `name` for writing, or empties it when it exists. When a file of that
-  // name exists and is the very file that `keep` is open on, or one of the `made` files,
-  // however it is reached (the same name, another name or a link for it), nothing is
-  // touched and the result says so instead. A name that is a link to another file is
-  // written through.
-  virtual OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) = 0;
+  // Creates the new file `name` for writing, in one call. Where the name is taken (a file,
+  // a link, a folder on some hosts: a case of it on hosts whose names ignore case), makes
+  // nothing and says so with `name_taken`; a folder may also be refused with 5.
+  virtual OpenResult CreateNewFile(std::string_view name) = 0;
+  // Opens the file `name`, which is there, for writing as it is: nothing is emptied. A name
+  // that is a link to a file not made yet makes that file through it, as a shell's > does.
+  virtual OpenResult OpenExistingForWriting(std::string_view name) = 0;
+  // True when `a` and `b` are open on the very same file, whatever names, cases of them or
+  // links reached it; false when either is NoFile.
+  [[nodiscard]] virtual bool IsSameOpenFile(FileHandle a, FileHandle b) = 0;
+  // What tells the file open on `file`, or the file `name` leads to, from every other file;
+  // unknown where there is none, or where the host has no second name for a file.
+  [[nodiscard]] virtual FileIdentity IdentityOfOpen(FileHandle file) = 0;
+  [[nodiscard]] virtual FileIdentity IdentityOfName(std::string_view name) = 0;
+  // Empties the file open for writing on `file` where it holds bytes; a device or a pipe
+  // is left to be written as it is. The result's `error` is 0 unless that failed.
+  [[nodiscard]] virtual IoResult EmptyFile(FileHandle file) = 0;
   // True when `file` is open on the very file, pipe or terminal that standard input is.
   [[nodiscard]] virtual bool IsStandardInput(FileHandle file) = 0;
   // True when a file of the name `name` is there.
@@ -125,8 +120,8 @@ class Platform {
   // Stores all of `bytes`, or reports the error and how many bytes were stored before it.
   // A write that stores nothing counts as a short write (101, disk full).
   virtual IoResult Write(FileHandle file, std::span<const char> bytes) = 0;
-  // Closes a file opened by OpenForReading or CreateTruncated; a failure is a read fault
-  // or a write fault by the way the file was opened.
+  // Closes a file that OpenForReading, CreateNewFile or OpenExistingForWriting opened; a
+  // failure is a read fault or a write fault by the way the file was opened.
   virtual ErrorCode Close(FileHandle file) = 0;
   virtual bool IsTerminal(FileHandle file) = 0;
   // The list is about to be read from standard input. When that is a terminal, it is set

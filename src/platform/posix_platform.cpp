@@ -78,38 +78,10 @@ FileIdentity IdentityOf(const struct stat& status) {
 }
 
 // The identity of the file open on `file`; unknown when there is none.
-FileIdentity IdentityOfOpen(FileHandle file) {
+FileIdentity IdentityOfHandle(FileHandle file) {
   struct stat status;
   if (file == NoFile || ::fstat(DescriptorOf(file), &status) != 0) return {};
   return IdentityOf(status);
-}
-
-// The identity of the file `name` leads to; unknown when there is none.
-FileIdentity IdentityOfName(std::string_view name) {
-  PathBuffer path;
-  struct stat status;
-  if (ToPath(name, path) != 0 || ::stat(path.data(), &status) != 0) return {};
-  return IdentityOf(status);
-}
-
-// The index of the made file that `found` is, learning by name what is not known yet; or
-// NoMadeFile.
-std::size_t MadeFileOf(const FileIdentity& found, MadeFiles made) {
-  if (!found.known) return NoMadeFile;
-  for (std::size_t index = 0; index < made.names.size(); ++index) {
-    FileIdentity& identity = made.identities[index];
-    if (!identity.known) identity = IdentityOfName(made.names[index].View());
-    if (IsSameFile(identity, found)) return index;
-  }
-  return NoMadeFile;
-}
-
-// Empties the open file; returns the host error of a failure.
-HostError Truncate(int file) {
-  for (;;) {
-    if (::ftruncate(file, 0) == 0) return 0;
-    if (errno != EINTR) return LastHostError();
-  }
 }
 
 // Standard input is taken for writing and standard output and error for reading, so that
@@ -261,45 +233,50 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   return {HandleOf(opened.file, IoDirection::Reading), 0};
 }
 
-OpenResult PosixPlatform::CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) {
-  // In a fresh folder the file is new, and a new file cannot be the one to keep: one call.
+OpenResult PosixPlatform::CreateNewFile(std::string_view name) {
   HostOpen opened = OpenPath(name, O_WRONLY | O_CREAT | O_EXCL);
-  if (opened.error_number == EEXIST) {
-    // The file is there. It is opened as it is and emptied only once it is known to be
-    // another file than the one to keep, so that nothing can take its place in between.
-    opened = OpenPath(name, O_WRONLY);
-    // A link to a file not made yet: made through it, as the shell's > does, and looked at
-    // like any other, as another file may have taken the name meanwhile.
-    if (opened.error_number == ENOENT) opened = OpenPath(name, O_WRONLY | O_CREAT);
-    if (opened.error_number == 0) {
-      struct stat status;
-      HostError refused = ::fstat(opened.file, &status) != 0 ? LastHostError() : 0;
-      const FileIdentity found = refused == 0 ? IdentityOf(status) : FileIdentity{};
-      if (IsSameFile(found, IdentityOfOpen(keep))) {
-        ::close(opened.file);
-        return {.file = NoFile, .error = 0, .is_kept_file = true};
-      }
-      if (std::size_t made_file = MadeFileOf(found, made); made_file != NoMadeFile) {
-        ::close(opened.file);
-        return {.file = NoFile, .error = 0, .made_file = made_file};
-      }
-      // Only a regular file holds bytes to empty; a device or a pipe is written as it is.
-      if (refused == 0 && S_ISREG(status.st_mode)) refused = Truncate(opened.file);
-      if (refused != 0) {
-        ::close(opened.file);
-        return FailedOpen(refused, IoDirection::Writing, DosErrorFromErrno);
-      }
-      return {.file = HandleOf(opened.file, IoDirection::Writing), .identity = found};
-    }
-  }
+  if (opened.error_number == EEXIST) return {.name_taken = true};
   if (opened.error_number != 0) {
     return FailedOpen(opened.error_number, IoDirection::Writing, DosErrorFromErrno);
   }
   return {HandleOf(opened.file, IoDirection::Writing), 0};
 }
 
+OpenResult PosixPlatform::OpenExistingForWriting(std::string_view name) {
+  HostOpen opened = OpenPath(name, O_WRONLY);
+  if (opened.error_number == ENOENT) opened = OpenPath(name, O_WRONLY | O_CREAT);
+  if (opened.error_number != 0) {
+    return FailedOpen(opened.error_number, IoDirection::Writing, DosErrorFromErrno);
+  }
+  return {HandleOf(opened.file, IoDirection::Writing), 0};
+}
+
+bool PosixPlatform::IsSameOpenFile(FileHandle a, FileHandle b) {
+  return IsSameFile(IdentityOfHandle(a), IdentityOfHandle(b));
+}
+
+FileIdentity PosixPlatform::IdentityOfOpen(FileHandle file) { return IdentityOfHandle(file); }
+
+FileIdentity PosixPlatform::IdentityOfName(std::string_view name) {
+  PathBuffer path;
+  struct stat status;
+  if (ToPath(name, path) != 0 || ::stat(path.data(), &status) != 0) return {};
+  return IdentityOf(status);
+}
+
+IoResult PosixPlatform::EmptyFile(FileHandle file) {
+  for (;;) {
+    if (::ftruncate(DescriptorOf(file), 0) == 0) return {};
+    // Only a regular file holds bytes to empty; on a device or a pipe, which are written as
+    // they are, the call says EINVAL, so that no look at the file is needed first.
+    if (errno == EINVAL) return {};
+    if (errno != EINTR)
+      return FailedIo(0, LastHostError(), IoDirection::Writing, DosErrorFromErrno);
+  }
+}
+
 bool PosixPlatform::IsStandardInput(FileHandle file) {
-  return IsSameFile(IdentityOfOpen(file), IdentityOfOpen(StandardInput));
+  return IsSameFile(IdentityOfHandle(file), IdentityOfHandle(StandardInput));
 }
 
 bool PosixPlatform::FileExists(std::string_view name) {

@@ -16,7 +16,12 @@ class PosixPlatform final : public Platform {
   PosixPlatform();
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
+  OpenResult CreateNewFile(std::string_view name) override;
+  OpenResult OpenExistingForWriting(std::string_view name) override;
+  [[nodiscard]] bool IsSameOpenFile(FileHandle a, FileHandle b) override;
+  [[nodiscard]] FileIdentity IdentityOfOpen(FileHandle file) override;
+  [[nodiscard]] FileIdentity IdentityOfName(std::string_view name) override;
+  [[nodiscard]] IoResult EmptyFile(FileHandle file) override;
   [[nodiscard]] bool IsStandardInput(FileHandle file) override;
   [[nodiscard]] bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;

@@ -52,63 +52,87 @@ TEST_F(PosixPlatformTest, OpeningForReadingReportsDosCodes) {
   }
 }
 
-TEST_F(PosixPlatformTest, CreatingEmptiesAnExistingFile) {
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile, {});
+TEST_F(PosixPlatformTest, CreatingANewFileLeavesATakenNameAlone) {
+  OpenResult created = platform_.CreateNewFile(PathOf("new.txt"));
   ASSERT_EQ(created.error, 0);
+  EXPECT_FALSE(created.name_taken);
   IoResult written = platform_.Write(created.file, std::string_view("xy"));
   EXPECT_EQ(written.error, 0);
   EXPECT_EQ(written.count, 2u);
   EXPECT_EQ(platform_.Close(created.file), 0);
+  EXPECT_EQ(platform_.Close(created.file), 6) << "closed twice";
 
-  OpenResult opened = platform_.OpenForReading(PathOf("list.txt"));
-  ASSERT_EQ(opened.error, 0);
-  std::array<char, 16> into;
-  IoResult read = platform_.Read(opened.file, into);
-  EXPECT_EQ(std::string_view(into.data(), read.count), "xy");
-  EXPECT_EQ(platform_.Read(opened.file, into).count, 0u) << "the end of the file";
-  EXPECT_EQ(platform_.Close(opened.file), 0);
-  EXPECT_EQ(platform_.Close(opened.file), 6) << "closed twice";
-
-  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile, {}).error, 5);
+  for (std::string_view taken : {"new.txt", "list.txt", "sub"}) {
+    OpenResult again = platform_.CreateNewFile(PathOf(taken));
+    EXPECT_TRUE(again.name_taken) << taken;
+    EXPECT_EQ(again.error, 0) << taken;
+    EXPECT_EQ(again.file, NoFile) << taken;
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "new.txt"), 2u);
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u);
 }
 
-TEST_F(PosixPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
+TEST_F(PosixPlatformTest, AnExistingFileIsOpenedAsItIsAndEmptiedOnlyWhenAsked) {
+  OpenResult opened = platform_.OpenExistingForWriting(PathOf("list.txt"));
+  ASSERT_EQ(opened.error, 0);
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "opened as it is";
+  EXPECT_EQ(platform_.EmptyFile(opened.file).error, 0);
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 0u);
+  EXPECT_EQ(platform_.Write(opened.file, std::string_view("xy")).error, 0);
+  EXPECT_EQ(platform_.Close(opened.file), 0);
+
+  OpenResult reread = platform_.OpenForReading(PathOf("list.txt"));
+  ASSERT_EQ(reread.error, 0);
+  std::array<char, 16> into;
+  IoResult read = platform_.Read(reread.file, into);
+  EXPECT_EQ(std::string_view(into.data(), read.count), "xy");
+  EXPECT_EQ(platform_.Read(reread.file, into).count, 0u) << "the end of the file";
+  EXPECT_EQ(platform_.Close(reread.file), 0);
+
+  EXPECT_EQ(platform_.OpenExistingForWriting(PathOf("sub")).error, 5);
+  // A device holds no bytes to empty: it is written as it is.
+  OpenResult device = platform_.OpenExistingForWriting("/dev/null");
+  ASSERT_EQ(device.error, 0);
+  EXPECT_EQ(platform_.EmptyFile(device.file).error, 0);
+  EXPECT_EQ(platform_.Close(device.file), 0);
+}
+
+TEST_F(PosixPlatformTest, TellsTheSameFileHoweverItIsNamed) {
   std::filesystem::create_hard_link(folder_ / "list.txt", folder_ / "second name");
   std::filesystem::create_symlink("list.txt", folder_ / "link");
   std::filesystem::create_symlink("not yet", folder_ / "dangling");
   std::ofstream(folder_ / "other.txt") << "other";
   OpenResult list = platform_.OpenForReading(PathOf("list.txt"));
   ASSERT_EQ(list.error, 0);
+  const FileIdentity list_identity = platform_.IdentityOfOpen(list.file);
+  ASSERT_TRUE(list_identity.known);
   struct Case {
     std::string_view name;
-    bool is_kept_file;
+    bool is_list;
   };
   for (Case c : {Case{"list.txt", true},
                  {"second name", true},
                  {"link", true},
                  {"other.txt", false},
-                 {"new.txt", false},
                  {"dangling", false}}) {
-    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file, {});
-    EXPECT_EQ(created.error, 0) << c.name;
-    EXPECT_EQ(created.is_kept_file, c.is_kept_file) << c.name;
-    if (!created.is_kept_file) {
-      EXPECT_EQ(platform_.Close(created.file), 0) << c.name;
-      EXPECT_EQ(std::filesystem::file_size(folder_ / c.name), 0u) << c.name << " is emptied";
-    }
+    OpenResult opened = platform_.OpenExistingForWriting(PathOf(c.name));
+    ASSERT_EQ(opened.error, 0) << c.name;
+    EXPECT_EQ(platform_.IsSameOpenFile(opened.file, list.file), c.is_list) << c.name;
+    EXPECT_EQ(IsSameFile(platform_.IdentityOfOpen(opened.file), list_identity), c.is_list)
+        << c.name;
+    EXPECT_EQ(IsSameFile(platform_.IdentityOfName(PathOf(c.name)), list_identity), c.is_list)
+        << c.name;
+    EXPECT_EQ(platform_.Close(opened.file), 0) << c.name;
   }
-  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "the list is untouched";
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "not yet")) << "made through the link";
-  // Without a file to keep, the list is emptied like any other.
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile, {});
-  ASSERT_EQ(created.error, 0);
-  EXPECT_EQ(platform_.Close(created.file), 0);
-  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 0u);
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "the list is untouched";
+  EXPECT_FALSE(platform_.IsSameOpenFile(NoFile, list.file));
+  EXPECT_FALSE(platform_.IdentityOfName(PathOf("missing.txt")).known);
   EXPECT_EQ(platform_.Close(list.file), 0);
 }
 
 TEST_F(PosixPlatformTest, AFullDeviceIsADiskFullWrite) {
-  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile, {});
+  OpenResult full = platform_.OpenExistingForWriting("/dev/full");
   ASSERT_EQ(full.error, 0);
   IoResult written = platform_.Write(full.file, std::string_view("x"));
   EXPECT_EQ(written.error, 101);
@@ -125,7 +149,7 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
     ::close(STDIN_FILENO);
     ::close(STDERR_FILENO);
     PosixPlatform platform;
-    OpenResult created = platform.CreateTruncated(group_file, NoFile, {});
+    OpenResult created = platform.CreateNewFile(group_file);
     // Whatever is written to descriptor 2 must not reach the group file.
     (void)!::write(STDERR_FILENO, "Runtime error", 13);
     std::array<char, 1> byte;
@@ -144,7 +168,7 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
 TEST_F(PosixPlatformTest, AFailureCarriesTheHostsOwnWordsForIt) {
   OpenResult missing = platform_.OpenForReading(PathOf("missing.txt"));
   EXPECT_EQ(missing.error, 2);
-  OpenResult full = platform_.CreateTruncated("/dev/full", NoFile, {});
+  OpenResult full = platform_.OpenExistingForWriting("/dev/full");
   ASSERT_EQ(full.error, 0);
   IoResult written = platform_.Write(full.file, std::string_view("x"));
   EXPECT_EQ(written.error, 101);
@@ -160,7 +184,7 @@ TEST_F(PosixPlatformTest, TellsAPipeWhoseReaderHasGone) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OpenResult writer = platform_.CreateTruncated(pipe, NoFile, {});
+  OpenResult writer = platform_.OpenExistingForWriting(pipe);
   ASSERT_EQ(writer.error, 0);
   ::close(reader);
   IoResult written = platform_.Write(writer.file, std::string_view("x"));

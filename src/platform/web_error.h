@@ -15,6 +15,7 @@ constexpr int NoSuchFile = 2;
 constexpr int InputOutput = 5;
 constexpr int BadHandle = 9;
 constexpr int OutOfMemory = 12;
+constexpr int Exists = 17;
 constexpr int NotAFolder = 20;
 constexpr int IsAFolder = 21;
 constexpr int NoSpace = 28;

@@ -12,9 +12,13 @@
 // file it opened (0 and up), or the standard streams' -1, -2 and -3; no file (-4) is
 // none the host knows, on which every call fails.
 extern "C" {
-int asc2grp_host_open(const char* name, std::size_t length, int for_writing);
-// 1 when the file `name` leads to is there and is the very file open as `file`, else 0.
-int asc2grp_host_names_open_file(const char* name, std::size_t length, int file);
+// `how`: 0 for reading, 1 for writing a new file (17 where the name is taken), 2 for
+// writing the file as it is (made where it is not there).
+int asc2grp_host_open(const char* name, std::size_t length, int how);
+// 1 when `file` and `other` are open on the very same file, else 0.
+int asc2grp_host_same_file(int file, int other);
+// Empties the file open for writing as `file`.
+int asc2grp_host_empty(int file);
 int asc2grp_host_read(int file, char* into, std::size_t size);
 int asc2grp_host_write(int file, const char* bytes, std::size_t size);
 int asc2grp_host_close(int file);
@@ -52,14 +56,32 @@ OpenResult WebPlatform::OpenForReading(std::string_view name) {
   return {TaggedHandle(opened, IoDirection::Reading), 0};
 }
 
-// The page's folder has no links and no second names: no name leads back to a file made.
-OpenResult WebPlatform::CreateTruncated(std::string_view name, FileHandle keep, MadeFiles) {
-  if (keep != NoFile && asc2grp_host_names_open_file(name.data(), name.size(), HostHandle(keep))) {
-    return {.file = NoFile, .error = 0, .is_kept_file = true};
-  }
+OpenResult WebPlatform::CreateNewFile(std::string_view name) {
   int created = asc2grp_host_open(name.data(), name.size(), 1);
+  if (created == -web_host::Exists) return {.name_taken = true};
   if (created < 0) return FailedOpen(FailureOf(created), IoDirection::Writing, DosErrorOfHost);
   return {TaggedHandle(created, IoDirection::Writing), 0};
+}
+
+OpenResult WebPlatform::OpenExistingForWriting(std::string_view name) {
+  int opened = asc2grp_host_open(name.data(), name.size(), 2);
+  if (opened < 0) return FailedOpen(FailureOf(opened), IoDirection::Writing, DosErrorOfHost);
+  return {TaggedHandle(opened, IoDirection::Writing), 0};
+}
+
+bool WebPlatform::IsSameOpenFile(FileHandle a, FileHandle b) {
+  return a != NoFile && b != NoFile && asc2grp_host_same_file(HostHandle(a), HostHandle(b)) != 0;
+}
+
+// The page's folder has no links and no second names: a file is known by its one name, and
+// no other name leads back to it.
+FileIdentity WebPlatform::IdentityOfOpen(FileHandle) { return {}; }
+FileIdentity WebPlatform::IdentityOfName(std::string_view) { return {}; }
+
+IoResult WebPlatform::EmptyFile(FileHandle file) {
+  int emptied = asc2grp_host_empty(HostHandle(file));
+  if (emptied < 0) return FailedIo(0, FailureOf(emptied), IoDirection::Writing, DosErrorOfHost);
+  return {};
 }
 
 // The page's standard input is the answers alone, which no name of the folder leads to.

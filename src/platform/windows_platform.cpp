@@ -223,45 +223,39 @@ FileIdentity WindowsPlatform::IdentityOfName(std::string_view name) {
   return identity;
 }
 
-OpenResult WindowsPlatform::CreateTruncated(std::string_view name, FileHandle keep,
-                                            MadeFiles made) {
-  // In a fresh folder the file is new, and a new file cannot be the one to keep: one call.
+OpenResult WindowsPlatform::CreateNewFile(std::string_view name) {
   OpenResult created = Open(name, IoDirection::Writing, CREATE_NEW);
-  if (created.error == 0 ||
-      (created.host_error != ErrorFileExists && created.host_error != ErrorAlreadyExists)) {
-    return created;
+  // Taken under this name or another case of it.
+  if (created.error != 0 &&
+      (created.host_error == ErrorFileExists || created.host_error == ErrorAlreadyExists)) {
+    return {.name_taken = true};
   }
-  // The file is there, under this name or another case of it. It is opened as it is and
-  // emptied only once it is known to be another file than the one to keep.
+  return created;
+}
+
+OpenResult WindowsPlatform::OpenExistingForWriting(std::string_view name) {
   OpenResult opened = Open(name, IoDirection::Writing, OPEN_EXISTING);
-  // A link to a file not made yet: made through it, as a POSIX shell's > does, and looked
-  // at like any other, as another file may have taken the name meanwhile.
   if (opened.error != 0 && opened.host_error == ERROR_FILE_NOT_FOUND) {
     opened = Open(name, IoDirection::Writing, OPEN_ALWAYS);
   }
-  if (opened.error != 0) return opened;
-  HANDLE handle = Win32HandleOf(opened.file);
-  if (IsFileOf(handle, Win32HandleOf(keep))) {
-    ::CloseHandle(handle);
-    return {.file = NoFile, .error = 0, .is_kept_file = true};
-  }
-  const FileIdentity found = NumberedIdentityOf(handle);
-  for (std::size_t index = 0; found.known && index < made.names.size(); ++index) {
-    FileIdentity& identity = made.identities[index];
-    if (!identity.known) identity = IdentityOfName(made.names[index].View());
-    if (IsSameFile(identity, found)) {
-      ::CloseHandle(handle);
-      return {.file = NoFile, .error = 0, .made_file = index};
-    }
-  }
-  opened.identity = found;
+  return opened;
+}
+
+bool WindowsPlatform::IsSameOpenFile(FileHandle a, FileHandle b) {
+  return a != NoFile && b != NoFile && IsFileOf(Win32HandleOf(a), Win32HandleOf(b));
+}
+
+FileIdentity WindowsPlatform::IdentityOfOpen(FileHandle file) {
+  return file == NoFile ? FileIdentity{} : NumberedIdentityOf(Win32HandleOf(file));
+}
+
+IoResult WindowsPlatform::EmptyFile(FileHandle file) {
+  HANDLE handle = Win32HandleOf(file);
   // Only a file on a disk holds bytes to empty; a device or a pipe is written as it is.
   if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
-    OpenResult failed = FailedOpen(LastHostError(), IoDirection::Writing, DosErrorFromWin32);
-    ::CloseHandle(handle);
-    return failed;
+    return FailedIo(0, LastHostError(), IoDirection::Writing, DosErrorFromWin32);
   }
-  return opened;
+  return {};
 }
 
 IoResult WindowsPlatform::ReadFromConsole(void* console, std::span<char> into) {

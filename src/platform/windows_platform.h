@@ -20,7 +20,12 @@ class WindowsPlatform final : public Platform {
   explicit WindowsPlatform(TextEncoding encoding);
 
   OpenResult OpenForReading(std::string_view name) override;
-  OpenResult CreateTruncated(std::string_view name, FileHandle keep, MadeFiles made) override;
+  OpenResult CreateNewFile(std::string_view name) override;
+  OpenResult OpenExistingForWriting(std::string_view name) override;
+  [[nodiscard]] bool IsSameOpenFile(FileHandle a, FileHandle b) override;
+  [[nodiscard]] FileIdentity IdentityOfOpen(FileHandle file) override;
+  [[nodiscard]] FileIdentity IdentityOfName(std::string_view name) override;
+  [[nodiscard]] IoResult EmptyFile(FileHandle file) override;
   [[nodiscard]] bool IsStandardInput(FileHandle file) override;
   [[nodiscard]] bool FileExists(std::string_view name) override;
   IoResult Read(FileHandle file, std::span<char> into) override;
@@ -48,8 +53,6 @@ class WindowsPlatform final : public Platform {
  private:
   // Opens `name` with the CreateFileW `disposition`: a file that must or must not be there.
   OpenResult Open(std::string_view name, IoDirection direction, std::uint32_t disposition);
-  // The identity of the file `name` leads to; unknown when there is none.
-  FileIdentity IdentityOfName(std::string_view name);
   IoResult WriteToConsole(void* console, std::span<const char> bytes, TextEncoding encoding);
   IoResult ReadFromConsole(void* console, std::span<char> into);
 

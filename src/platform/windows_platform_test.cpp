@@ -50,52 +50,65 @@ TEST_F(WindowsPlatformTest, OpeningForReadingReportsDosCodes) {
   }
 }
 
-TEST_F(WindowsPlatformTest, CreatingEmptiesAnExistingFileAndRefusesAFolder) {
-  OpenResult created = platform_.CreateTruncated(PathOf("list.txt"), NoFile, {});
-  ASSERT_EQ(created.error, 0);
-  IoResult written = platform_.Write(created.file, std::string_view("x\r\n\x1a"));
+TEST_F(WindowsPlatformTest, ATakenNameIsLeftAloneAndAnExistingFileEmptiedOnlyWhenAsked) {
+  // Names match without regard to case: LIST.TXT is taken by list.txt.
+  for (std::string_view taken : {"list.txt", "LIST.TXT"}) {
+    OpenResult again = platform_.CreateNewFile(PathOf(taken));
+    EXPECT_TRUE(again.name_taken) << taken;
+    EXPECT_EQ(again.error, 0) << taken;
+  }
+  OpenResult opened = platform_.OpenExistingForWriting(PathOf("list.txt"));
+  ASSERT_EQ(opened.error, 0);
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "opened as it is";
+  EXPECT_EQ(platform_.EmptyFile(opened.file).error, 0);
+  IoResult written = platform_.Write(opened.file, std::string_view("x\r\n\x1a"));
   EXPECT_EQ(written.error, 0);
   EXPECT_EQ(written.count, 4u);
-  EXPECT_EQ(platform_.Close(created.file), 0);
-
-  OpenResult opened = platform_.OpenForReading(PathOf("list.txt"));
-  ASSERT_EQ(opened.error, 0);
-  std::array<char, 16> into;
-  IoResult read = platform_.Read(opened.file, into);
-  EXPECT_EQ(std::string_view(into.data(), read.count), "x\r\n\x1a") << "bytes as they are";
-  EXPECT_EQ(platform_.Read(opened.file, into).count, 0u) << "the end of the file";
   EXPECT_EQ(platform_.Close(opened.file), 0);
 
-  EXPECT_EQ(platform_.CreateTruncated(PathOf("sub"), NoFile, {}).error, 5);
+  OpenResult reread = platform_.OpenForReading(PathOf("list.txt"));
+  ASSERT_EQ(reread.error, 0);
+  std::array<char, 16> into;
+  IoResult read = platform_.Read(reread.file, into);
+  EXPECT_EQ(std::string_view(into.data(), read.count), "x\r\n\x1a") << "bytes as they are";
+  EXPECT_EQ(platform_.Read(reread.file, into).count, 0u) << "the end of the file";
+  EXPECT_EQ(platform_.Close(reread.file), 0);
+
+  OpenResult folder = platform_.CreateNewFile(PathOf("sub"));
+  EXPECT_TRUE(folder.name_taken || folder.error == 5) << folder.error;
+  EXPECT_EQ(platform_.OpenExistingForWriting(PathOf("sub")).error, 5);
 }
 
-TEST_F(WindowsPlatformTest, CreatingNeverEmptiesTheFileItKeepsHoweverItIsNamed) {
+TEST_F(WindowsPlatformTest, TellsTheSameFileHoweverItIsNamed) {
   std::ofstream(folder_ / "other.txt", std::ios::binary) << "other";
   OpenResult list = platform_.OpenForReading(PathOf("list.txt"));
   ASSERT_EQ(list.error, 0);
+  const FileIdentity list_identity = platform_.IdentityOfOpen(list.file);
+  ASSERT_TRUE(list_identity.known);
   struct Case {
     std::string_view name;
-    bool is_kept_file;
+    bool is_list;
   };
-  // Names match without regard to case: LIST.TXT is the list.
   for (Case c : {Case{"list.txt", true}, {"LIST.TXT", true}, {"other.txt", false}}) {
-    OpenResult created = platform_.CreateTruncated(PathOf(c.name), list.file, {});
-    EXPECT_EQ(created.error, 0) << c.name;
-    EXPECT_EQ(created.is_kept_file, c.is_kept_file) << c.name;
-    if (!created.is_kept_file) {
-      EXPECT_EQ(platform_.Close(created.file), 0) << c.name;
-      EXPECT_EQ(std::filesystem::file_size(folder_ / c.name), 0u) << c.name << " is emptied";
-    }
+    OpenResult opened = platform_.OpenExistingForWriting(PathOf(c.name));
+    ASSERT_EQ(opened.error, 0) << c.name;
+    EXPECT_EQ(platform_.IsSameOpenFile(opened.file, list.file), c.is_list) << c.name;
+    EXPECT_EQ(IsSameFile(platform_.IdentityOfOpen(opened.file), list_identity), c.is_list)
+        << c.name;
+    EXPECT_EQ(IsSameFile(platform_.IdentityOfName(PathOf(c.name)), list_identity), c.is_list)
+        << c.name;
+    EXPECT_EQ(platform_.Close(opened.file), 0) << c.name;
   }
   EXPECT_EQ(std::filesystem::file_size(folder_ / "list.txt"), 3u) << "the list is untouched";
+  EXPECT_FALSE(platform_.IsSameOpenFile(NoFile, list.file));
   EXPECT_EQ(platform_.Close(list.file), 0);
 }
 
 TEST_F(WindowsPlatformTest, NamesAreCodePage437TurnedIntoUnicode) {
   // 0x90 is E acute in code page 437: the file on the disk is named with the character.
-  OpenResult created = platform_.CreateTruncated(PathOf("\x90"
-                                                        "0.GRP"),
-                                                 NoFile, {});
+  OpenResult created =
+      platform_.CreateNewFile(PathOf("\x90"
+                                     "0.GRP"));
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(platform_.Close(created.file), 0);
   EXPECT_TRUE(std::filesystem::exists(folder_ / L"\u00c90.GRP"));
