@@ -79,3 +79,9 @@ apt_get() {
     sleep 5
   done
 }
+
+# Debian's nodejs and npm, where this machine has no node or npm command of any origin.
+node_packages() {
+  command -v node >/dev/null || echo nodejs
+  command -v npm >/dev/null || echo npm
+}
