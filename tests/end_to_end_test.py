@@ -43,7 +43,6 @@ HOST = POSIX  # or WINDOWS, WEB: whose rules the binary follows
 # launch that wine ended before the program ran.
 launch = subprocess.run
 
-
 READER_GONE = "a pipe whose reader has gone"
 REGULAR_FILE = "a regular file"
 FOLDER = object()  # marks a folder in a folder's contents

@@ -275,9 +275,7 @@ IoResult PosixPlatform::EmptyFile(FileHandle file) {
   }
 }
 
-bool PosixPlatform::IsStandardInput(FileHandle file) {
-  return IsSameFile(IdentityOfHandle(file), IdentityOfHandle(StandardInput));
-}
+bool PosixPlatform::IsStandardInput(FileHandle file) { return IsSameOpenFile(file, StandardInput); }
 
 bool PosixPlatform::FileExists(std::string_view name) {
   PathBuffer path;

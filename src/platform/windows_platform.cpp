@@ -359,11 +359,9 @@ ErrorCode WindowsPlatform::Close(FileHandle file) {
 bool WindowsPlatform::IsTerminal(FileHandle file) { return IsConsole(Win32HandleOf(file)); }
 
 bool WindowsPlatform::IsStandardInput(FileHandle file) {
-  HANDLE handle = Win32HandleOf(file);
-  HANDLE standard_input = Win32HandleOf(StandardInput);
   // CON opened for reading is the console's input, which has no file number.
-  if (IsConsole(handle) && IsConsole(standard_input)) return true;
-  return IsFileOf(handle, standard_input);
+  if (IsConsole(Win32HandleOf(file)) && IsConsole(Win32HandleOf(StandardInput))) return true;
+  return IsSameOpenFile(file, StandardInput);
 }
 
 bool WindowsPlatform::FileExists(std::string_view name) {
