@@ -510,7 +510,7 @@ class GroupView(unittest.TestCase):
         """Windows' shells hand * and ? to a program as typed: grpview.exe matches them in a
         name's last part itself, in the order the system lists the files (wine's, as
         NTFS's, by name without regard to case), and names a pattern that matches nothing
-        as a missing file. Run from cmd, as a person does. Elsewhere the shell has matched
+        as a missing file; folders are passed over. Run from cmd, as a person does. Elsewhere the shell has matched
         them: a * that reaches grpview is part of a name."""
         empty = b"\x00\x00"
         for name in ("AB0.GRP", "AB1.GRP", "-x.GRP", "list.txt"):
@@ -526,6 +526,8 @@ class GroupView(unittest.TestCase):
             return
         os.mkdir(os.path.join(self.folder, "sub"))
         self.put("sub/AB5.GRP", empty)
+        # A folder is passed over, however its name matches.
+        os.mkdir(os.path.join(self.folder, "X.GRP"))
         program = "Z:" + GRPVIEW.replace("/", "\\")
         shown = {name: name.encode() + b": 0 entries\n" for name in ("AB0.GRP", "AB1.GRP",
                                                                     "-x.GRP")}

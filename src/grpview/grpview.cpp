@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "grpview/group_view.h"
+#include "platform/file_patterns.h"
 #include "platform/standard_streams.h"
 #include "text/bounded_text.h"
 #include "text/number_layout.h"
@@ -186,7 +187,7 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   if (request.form == Form::List && last_file != StandardInputName) {
     std::size_t seen = 0;
     auto until_a_second = [&seen](std::string_view) { return ++seen < 2; };
-    if (platform.ForEachFileMatching(last_file, until_a_second).count > 1) {
+    if (ForEachFileMatching(platform, last_file, until_a_second).count > 1) {
       RefuseArguments(platform, "--list takes one file");
     }
   }
@@ -285,7 +286,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     // --list shows one file, however many a pattern matched since it was counted.
     FileMatches matches = name == StandardInputName
                               ? FileMatches{}
-                              : platform.ForEachFileMatching(name, [&](std::string_view match) {
+                              : ForEachFileMatching(platform, name, [&](std::string_view match) {
                                   ReadWhole(platform, match, false, file);
                                   view(match);
                                   return request.form != Form::List;

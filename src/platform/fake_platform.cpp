@@ -266,6 +266,26 @@ std::int64_t FakePlatform::MonotonicMilliseconds() {
   return now;
 }
 
+HostError FakePlatform::ListFolder(std::string_view folder,
+                                   bool (*each)(void* context, FolderEntry entry), void* context) {
+  const std::string prefix(folder);
+  if (!prefix.empty() && !folders.contains(prefix.substr(0, prefix.size() - 1))) return ENOENT;
+  auto listed = [&](const std::string& name, bool is_folder) {
+    if (!name.starts_with(prefix) || name.size() == prefix.size() ||
+        name.find_first_of(name_rules->path_characters, prefix.size()) != std::string::npos) {
+      return true;
+    }
+    return each(context, {std::string_view(name).substr(prefix.size()), is_folder});
+  };
+  for (const auto& [name, content] : files) {
+    if (!listed(name, false)) return 0;
+  }
+  for (const std::string& name : folders) {
+    if (!listed(name, true)) return 0;
+  }
+  return 0;
+}
+
 void FakePlatform::EndProcess(int status) {
   if (on_exit) on_exit(*this, status);
   std::_Exit(status);

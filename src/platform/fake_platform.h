@@ -105,6 +105,9 @@ class FakePlatform final : public Platform {
 
  protected:
   void EndProcess(int status) override;
+  // The folder's files, then its folders, each in the order of their names' bytes.
+  HostError ListFolder(std::string_view folder, bool (*each)(void* context, FolderEntry entry),
+                       void* context) override;
 
  private:
   struct OpenFile {

@@ -1,6 +1,7 @@
 #include "platform/file_name_rules.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 
 namespace asc2grp {
@@ -47,7 +48,9 @@ bool NamesAWindowsDevice(std::string_view identifier) {
 
 }  // namespace
 
-const FileNameRules PosixFileNameRules{std::string_view("/\0", 2), NoDeviceNames};
-const FileNameRules WindowsFileNameRules{std::string_view("/\\:\0", 4), NamesAWindowsDevice};
+const FileNameRules PosixFileNameRules{std::string_view("/\0", 2), NoDeviceNames, false, ENOENT};
+// ERROR_FILE_NOT_FOUND is Windows' missing file.
+const FileNameRules WindowsFileNameRules{std::string_view("/\\:\0", 4), NamesAWindowsDevice, true,
+                                         2};
 
 }  // namespace asc2grp

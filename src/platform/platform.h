@@ -71,14 +71,18 @@ struct FileNameRules {
   // True when the files named `identifier`, a group's number and ".GRP" would be devices
   // of the host rather than files. `identifier` is upper-cased, as group file names are.
   bool (*names_a_device)(std::string_view identifier);
+  // True where the host's shells hand * and ? in a program's file arguments to it as
+  // typed, so that the program matches them itself (Windows, DOS).
+  bool matches_patterns = false;
+  // The host's error for a name that leads to no file, which a pattern that matches none
+  // is reported as.
+  HostError no_such_file = 0;
 };
 
-// What a look for the files that a pattern names found.
-struct FileMatches {
-  // The name was a pattern that the program is to match itself, and the host looked.
-  bool is_pattern = false;
-  std::size_t count = 0;     // names handed on
-  HostError host_error = 0;  // why none was, when count is 0
+// One name a folder holds, as the host lists it.
+struct FolderEntry {
+  std::string_view name;
+  bool is_folder = false;
 };
 
 struct IoResult {
@@ -155,17 +159,15 @@ class Platform {
   // True when a write failed because the reader of its pipe has gone, which a tool whose
   // output is cut short on purpose (| head) ends on without a word.
   [[nodiscard]] virtual bool IsBrokenPipe(HostError host_error) const = 0;
-  // Where the host's shells hand * and ? in a program's file arguments to it as typed, so
-  // that the program matches them itself (Windows), hands `each` the name of every file
-  // that `pattern`'s last part matches, after the pattern's folder part, in the order
-  // the host lists them, until `each` returns false. A name without * or ?, or any name
-  // where a shell has matched the patterns already (POSIX), is no pattern: nothing is
-  // looked at.
+  // Hands `each` every name that the folder `folder` holds ("" is the current folder, any
+  // other ends in a path character), in the order the host lists them, "." and ".." too
+  // where it lists those, until `each` returns false. Returns 0, or the host's error when
+  // the folder cannot be listed. Only a host whose names match patterns lists folders.
   template <typename Each>
-  FileMatches ForEachFileMatching(std::string_view pattern, Each each) {
-    return MatchFiles(
-        pattern,
-        [](void* context, std::string_view name) { return (*static_cast<Each*>(context))(name); },
+  HostError ForEachFolderEntry(std::string_view folder, Each each) {
+    return ListFolder(
+        folder,
+        [](void* context, FolderEntry entry) { return (*static_cast<Each*>(context))(entry); },
         &each);
   }
   // Ends the process at once with `status`; nothing is flushed or closed on the way.
@@ -176,11 +178,10 @@ class Platform {
 
  protected:
   virtual void EndProcess(int status) = 0;
-  // ForEachFileMatching's look, calling `each` with `context`. Only a host that leaves
-  // patterns to the program has one.
-  virtual FileMatches MatchFiles(std::string_view, bool (*)(void* context, std::string_view name),
-                                 void*) {
-    return {};
+  // ForEachFolderEntry's listing, calling `each` with `context`.
+  virtual HostError ListFolder(std::string_view, bool (*)(void* context, FolderEntry entry),
+                               void*) {
+    return 0;
   }
 };
 

@@ -429,38 +429,31 @@ bool WindowsPlatform::IsBrokenPipe(HostError host_error) const {
 
 void WindowsPlatform::EndProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
 
-FileMatches WindowsPlatform::MatchFiles(std::string_view pattern,
-                                        bool (*each)(void* context, std::string_view name),
-                                        void* context) {
-  // Only the last part of a name is matched, as Windows' own programs match it: the
-  // folder part is kept as it was given, before each name found.
-  const std::size_t folder_length = pattern.find_last_of("\\/:") + 1;
-  if (pattern.find_first_of("*?", folder_length) == std::string_view::npos) return {};
+HostError WindowsPlatform::ListFolder(std::string_view folder,
+                                      bool (*each)(void* context, FolderEntry entry),
+                                      void* context) {
   WidePath path;
-  if (DWORD refused = ToWidePath(pattern, encoding_, path); refused != ERROR_SUCCESS) {
-    return {.is_pattern = true, .host_error = refused};
+  if (DWORD refused = ToWidePath(folder, encoding_, path); refused != ERROR_SUCCESS) {
+    return refused;
   }
+  std::size_t length = std::wstring_view(path.data()).size();
+  if (length + 1 >= path.size()) return ERROR_PATH_NOT_FOUND;
+  path[length] = L'*';
+  path[length + 1] = L'\0';
   WIN32_FIND_DATAW found;
   HANDLE search = ::FindFirstFileW(path.data(), &found);
-  if (search == INVALID_HANDLE_VALUE) return {.is_pattern = true, .host_error = LastHostError()};
-  // The folder part is shorter than the longest path, and a found name at most MAX_PATH
-  // characters of three bytes each.
-  std::array<char, 32768 + 3 * MAX_PATH> name;
-  std::copy_n(pattern.begin(), folder_length, name.begin());
-  FileMatches matches{.is_pattern = true};
+  if (search == INVALID_HANDLE_VALUE) return LastHostError();
+  // A found name is at most MAX_PATH characters of three bytes each.
+  std::array<char, 3 * MAX_PATH> name;
   do {
-    std::wstring_view found_name(found.cFileName);
-    if (found_name == L"." || found_name == L"..") continue;
-    std::size_t length =
-        NameFromWide(found_name, encoding_, std::span(name).subspan(folder_length));
-    if (length == 0) continue;
-    ++matches.count;
-    if (!each(context, {name.data(), folder_length + length})) break;
+    std::size_t name_length = NameFromWide(found.cFileName, encoding_, name);
+    if (name_length == 0) continue;
+    FolderEntry entry{{name.data(), name_length},
+                      (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    if (!each(context, entry)) break;
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
-  // Only the folder itself and the one above it matched: that is no file either.
-  if (matches.count == 0) matches.host_error = ERROR_FILE_NOT_FOUND;
-  return matches;
+  return ERROR_SUCCESS;
 }
 
 bool Utf8Arguments(int argc, wchar_t** argv, std::span<const char*> arguments, std::span<char> text,

@@ -46,9 +46,8 @@ class WindowsPlatform final : public Platform {
   void EndProcess(int status) override;
   // With FindFirstFileW and FindNextFileW: the names come in the order the file system
   // lists them, as the programs whose arguments Windows' C library matches have them.
-  FileMatches MatchFiles(std::string_view pattern,
-                         bool (*each)(void* context, std::string_view name),
-                         void* context) override;
+  HostError ListFolder(std::string_view folder, bool (*each)(void* context, FolderEntry entry),
+                       void* context) override;
 
  private:
   // Opens `name` with the CreateFileW `disposition`: a file that must or must not be there.

@@ -15,4 +15,8 @@ constexpr std::size_t InputBlockSize = 64 * 1024;
 // Enough for many groups' progress lines between two writes on a pipe or a file.
 constexpr std::size_t ConsoleBufferSize = 16 * 1024;
 
+// The longest name the program puts together from parts, a pattern's folder part and a
+// name matched in it: Windows' longest path, and a name of three bytes a character.
+constexpr std::size_t PathCapacity = 32 * 1024 + 1024;
+
 }  // namespace asc2grp
