@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform_limits.h"
 #include "text/bounded_text.h"
 
 namespace asc2grp {
@@ -43,9 +44,9 @@ enum class IoDirection { Reading, Writing };
 // there (Windows numbers files in 128 bits). Unknown until the host was asked.
 struct FileIdentity {
   bool known = false;
-  std::uint64_t volume = 0;
-  std::uint64_t number_high = 0;
-  std::uint64_t number = 0;
+  FileIdentityPart volume = 0;
+  FileIdentityPart number_high = 0;
+  FileIdentityPart number = 0;
 };
 
 // True when both identities are known and are those of one file.

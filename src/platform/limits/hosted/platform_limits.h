@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The sizes the core keeps in fixed buffers, for the hosts with memory to spare: POSIX,
 // Windows and the page. The build chooses the folder of this header (ASC2GRP_LIMITS), so
@@ -14,6 +15,10 @@ constexpr std::size_t InputBlockSize = 64 * 1024;
 
 // Enough for many groups' progress lines between two writes on a pipe or a file.
 constexpr std::size_t ConsoleBufferSize = 16 * 1024;
+
+// How wide each number is that tells a file from others (its volume's, its own): as wide
+// as the widest host's. A run keeps one identity for each group file it made.
+using FileIdentityPart = std::uint64_t;
 
 // The longest name the program puts together from parts, a pattern's folder part and a
 // name matched in it: Windows' longest path, and a name of three bytes a character.
