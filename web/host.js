@@ -177,6 +177,8 @@ class ExitRequest {
 //   isTerminal(stream) -> boolean; inputMayWait -> boolean
 //   now() -> milliseconds
 //   fileRead(bytes: Uint8Array), if given: sees the bytes of each read of an open file
+//   watchStack(exports), if given: called before the start with the module's exports;
+//     what it returns, if anything, is called after the end
 // A fresh instance serves each run: a run that ends leaves its memory behind.
 export function runProgram(wasm, program, args, folder, io) {
   let memory = null;
@@ -277,11 +279,15 @@ export function runProgram(wasm, program, args, folder, io) {
   };
   const instance = new WebAssembly.Instance(wasm, { env: host, wasi_snapshot_preview1: wasi });
   memory = instance.exports.memory;
+  // A caller that measures the stack looks at the module before the start and after the end.
+  const ended = io.watchStack?.(instance.exports);
   try {
     instance.exports._start();
   } catch (error) {
     if (error instanceof ExitRequest) return error.status;
     throw error;
+  } finally {
+    ended?.();
   }
   return 0;
 }

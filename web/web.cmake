@@ -7,6 +7,15 @@ target_include_directories(asc2grp_host PUBLIC src)
 target_link_libraries(asc2grp_host PUBLIC asc2grp_core asc2grp_host_rules)
 target_compile_options(asc2grp_host PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
 
+# The stack the module sets aside is the one its limits header names, so that the size the
+# stack test measures against is the size built.
+set(web_limits "${PROJECT_SOURCE_DIR}/src/platform/limits/${ASC2GRP_LIMITS}/platform_limits.h")
+file(STRINGS "${web_limits}" stack_size REGEX "^constexpr std::size_t StackSize = [0-9 *]+")
+if(NOT stack_size MATCHES "= ([0-9 *]+)")
+  message(FATAL_ERROR "${web_limits} sets no StackSize for the page's stack")
+endif()
+math(EXPR ASC2GRP_STACK_SIZE "${CMAKE_MATCH_1}")
+
 # A module with no script of emscripten's around it: its imports are the host's calls
 # (web/host_imports.js names them) and the command line, so the page's own host is all
 # it needs. The memory grows with what the programs ask of it.
@@ -17,9 +26,10 @@ target_link_libraries(asc2grp_programs PRIVATE grpview_core asc2grp_host asc2grp
 target_compile_options(asc2grp_programs PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
 target_link_options(asc2grp_programs PRIVATE
   ${ASC2GRP_PROGRAM_OPTIONS} -sSTANDALONE_WASM -sALLOW_MEMORY_GROWTH
+  -sTOTAL_STACK=${ASC2GRP_STACK_SIZE}
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/host_imports.js")
 set_property(TARGET asc2grp_programs APPEND PROPERTY LINK_DEPENDS
-             "${PROJECT_SOURCE_DIR}/web/host_imports.js")
+             "${PROJECT_SOURCE_DIR}/web/host_imports.js" "${web_limits}")
 
 # The page: one file that needs nothing beside it.
 find_program(ASC2GRP_NODE node)
@@ -76,6 +86,10 @@ if(ASC2GRP_TESTS)
       "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
   # The host's folder, on its own.
   add_test(NAME web_host COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/host_test.mjs)
+  # How deep the programs' stack goes in their deepest runs, against the stack built.
+  add_test(NAME web_stack COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/stack_test.mjs)
+  set_tests_properties(web_stack PROPERTIES ENVIRONMENT
+    "ASC2GRP_WASM=$<TARGET_FILE:asc2grp_programs>;ASC2GRP_STACK_SIZE=${ASC2GRP_STACK_SIZE}")
   # The .zip writer, on its own.
   add_test(NAME web_zip COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/zip_test.mjs)
   add_test(NAME page_chromium
