@@ -106,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.standard_input = std::string(list);
   fake.read_limit = 1 + size % 7000;  // block edges fall anywhere
   // No stop is expected of a list in code page 437.
-  fake.on_exit = [encoding](FakePlatform& ended, int status) {
+  fake.on_exit = [encoding, &fake](int status) {
     if (encoding == ListEncoding::CodePage437) std::abort();
-    CheckUtf8Stop(ended, status);
+    CheckUtf8Stop(fake, status);
   };
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);

@@ -43,14 +43,12 @@ struct Configuration {
   std::int64_t clock_step_milliseconds;  // on a terminal, how often a frame goes out
 };
 
-FakePlatform PreparedPlatform(const Configuration& configuration) {
-  FakePlatform fake;
+void Prepare(FakePlatform& fake, const Configuration& configuration) {
   fake.files[std::string(ListName)] = TypicalList();
   fake.standard_input = std::string(ListName) + "\nab\n";
   fake.output_is_terminal = configuration.output_is_terminal;
   fake.read_limit = configuration.read_limit;
   fake.clock_step_milliseconds = configuration.clock_step_milliseconds;
-  return fake;
 }
 
 FakeOutcome Convert(FakePlatform& fake) {
@@ -109,7 +107,8 @@ bool IsConsoleOutput(const FakeCall& call) {
 // holds nothing back whenever such an operation is made.
 std::vector<std::size_t> ConsoleAtEachFileCall(const Configuration& configuration,
                                                std::string& transcript) {
-  FakePlatform fake = PreparedPlatform(configuration);
+  FakePlatform fake;
+  Prepare(fake, configuration);
   fake.output_is_terminal = true;
   fake.clock_step_milliseconds = FrameMilliseconds;
   FakeOutcome outcome = Convert(fake);
@@ -187,7 +186,8 @@ TEST(FaultSweep, EveryOperationFailingInTurnEndsInItsStopAndLosesNoFinishedGroup
                           {"short write", 0, 0, 101}};
   for (const Configuration& configuration : {Configuration{"piped output", false, 4096, 0},
                                              Configuration{"terminal output", true, 1000, 1}}) {
-    FakePlatform clean_platform = PreparedPlatform(configuration);
+    FakePlatform clean_platform;
+    Prepare(clean_platform, configuration);
     const FakeOutcome clean = Convert(clean_platform);
     ASSERT_EQ(clean.status, 0) << configuration.what;
     ASSERT_EQ(clean.files.size(), 4u) << configuration.what;
@@ -222,7 +222,8 @@ TEST(FaultSweep, EveryOperationFailingInTurnEndsInItsStopAndLosesNoFinishedGroup
         }
         const std::string context = std::string(configuration.what) + ", " + fault.what +
                                     " at operation " + std::to_string(k) + " (" + call.target + ")";
-        FakePlatform fake = PreparedPlatform(configuration);
+        FakePlatform fake;
+        Prepare(fake, configuration);
         if (fault.error_number == 0) {
           fake.ShortWriteAt(k);
         } else {

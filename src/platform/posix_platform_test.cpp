@@ -12,6 +12,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/fault_platform.h"
+#include "platform/posix_error.h"
+
 namespace asc2grp {
 namespace {
 
@@ -50,6 +53,34 @@ TEST_F(PosixPlatformTest, OpeningForReadingReportsDosCodes) {
       EXPECT_EQ(platform_.Close(opened.file), 0);
     }
   }
+}
+
+// The fault injector wraps the real host as it wraps the in-memory one: what a short write
+// lets through reaches the disk, and a fault is the host's own error, mapped as the host
+// maps it.
+TEST_F(PosixPlatformTest, TakesFaultsInjectedAsItsOwn) {
+  FaultPlatform faults(platform_, DosErrorFromErrno, ENOSPC);
+  const std::string name = PathOf("AB0.GRP");
+  faults.ShortWriteOn(name, 2, 3);
+  OpenResult created = faults.CreateNewFile(name);
+  ASSERT_EQ(created.error, 0);
+  EXPECT_EQ(faults.Write(created.file, std::string_view("ab")).error, 0);
+  IoResult cut = faults.Write(created.file, std::string_view("cdefg"));
+  EXPECT_EQ(cut.count, 3u);
+  EXPECT_EQ(cut.error, 101);
+  EXPECT_EQ(cut.host_error, static_cast<HostError>(ENOSPC));
+  EXPECT_EQ(faults.Close(created.file), 0);
+  std::ifstream written(name);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "abcde");
+  EXPECT_EQ(faults.CallsOn(FakeOperation::Write, name), 2u);
+
+  faults.FailOn(FakeOperation::Open, PathOf("list.txt"), 1, EACCES);
+  OpenResult refused = faults.OpenForReading(PathOf("list.txt"));
+  EXPECT_EQ(refused.error, 5);
+  EXPECT_EQ(refused.host_error, static_cast<HostError>(EACCES));
+  OpenResult opened = faults.OpenForReading(PathOf("list.txt"));
+  ASSERT_EQ(opened.error, 0);
+  EXPECT_EQ(faults.Close(opened.file), 0);
 }
 
 TEST_F(PosixPlatformTest, CreatingANewFileLeavesATakenNameAlone) {
