@@ -2,23 +2,26 @@
 // Makes the one-file page: web/index.html with its style sheet, its scripts, the
 // programs' WebAssembly and the sample list inline, and a Content-Security-Policy that
 // lets it run those and nothing else: no connection of any kind, no script from anywhere.
-//   build_page.mjs PROGRAMS.wasm OUTPUT.html
+//   build_page.mjs PROGRAMS.wasm TABLES.js OUTPUT.html
 // The scripts are the page's plain modules, joined in order with their imports of one
-// another dropped: the page's module (page.js after cp437.js, names.js and zip.js) and the
-// workers' classic script (worker.js after cp437.js, names.js and host.js).
+// another dropped: the page's module (page.js after program_tables.js, cp437.js, names.js
+// and zip.js) and the workers' classic script (worker.js after program_tables.js,
+// cp437.js, names.js and host.js). TABLES.js is program_tables.js, the tables the build
+// writes from the programs' own C++.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import url from "node:url";
 
 const here = path.dirname(url.fileURLToPath(import.meta.url));
-const [wasmPath, outputPath] = process.argv.slice(2);
-if (!wasmPath || !outputPath) {
-  console.error("usage: build_page.mjs PROGRAMS.wasm OUTPUT.html");
+const [wasmPath, tablesPath, outputPath] = process.argv.slice(2);
+if (!wasmPath || !tablesPath || !outputPath) {
+  console.error("usage: build_page.mjs PROGRAMS.wasm TABLES.js OUTPUT.html");
   process.exit(2);
 }
 
-const read = (name) => fs.readFileSync(path.join(here, name), "utf8");
+const read = (name) => fs.readFileSync(name === "program_tables.js" ? tablesPath :
+  path.join(here, name), "utf8");
 
 // One script from modules that import each other: each module's imports of its
 // neighbours go, and its exports become plain declarations.
@@ -42,8 +45,10 @@ function inline(text, what) {
 const hash = (text) => `'sha256-${crypto.createHash("sha256").update(text).digest("base64")}'`;
 
 const style = `\n${read("style.css")}`;
-const page = `\n${joinModules(["cp437.js", "names.js", "zip.js", "page.js"])}`;
-const worker = joinModules(["cp437.js", "names.js", "host.js", "worker.js"]);
+const page = `\n${joinModules(["program_tables.js", "cp437.js", "names.js", "zip.js",
+  "page.js"])}`;
+const worker = joinModules(["program_tables.js", "cp437.js", "names.js", "host.js",
+  "worker.js"]);
 const wasm = fs.readFileSync(wasmPath).toString("base64");
 // The README's sample list, byte for byte (its CR LF line ends would not survive as text).
 const sample = fs.readFileSync(path.join(here, "../examples/phone.txt")).toString("base64");

@@ -2,15 +2,7 @@
 // as Unicode: the console and the folder show them so, and the answers typed are handed
 // to the program in it, as the DOS console hands them. 0x00-0x7F stand for themselves.
 
-const UpperHalf =
-  "ÇüéâäàåçêëèïîìÄÅ" +  // 80
-  "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ" +  // 90
-  "áíóúñÑªº¿⌐¬½¼¡«»" +  // A0
-  "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" +  // B0
-  "└┴┬├─┼╞╟╚╔╩╦╠═╬╧" +  // C0
-  "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" +  // D0
-  "αßΓπΣσµτΦΘΩδ∞φε∩" +  // E0
-  "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";  // F0
+import { UpperHalf } from "./program_tables.js";
 
 const FromUnicode = new Map([...UpperHalf].map((character, i) => [character, 0x80 + i]));
 

@@ -36,13 +36,32 @@ find_program(ASC2GRP_NODE node)
 if(NOT ASC2GRP_NODE)
   message(FATAL_ERROR "node not found: apt-get install nodejs")
 endif()
+
+# The tables the page shares with the programs (what a run's end means, code page 437),
+# written as a module from the programs' own C++ by a program built here and run under
+# node, so that the page holds no copy of its own.
+add_executable(make_program_tables web/make_program_tables.cpp)
+target_link_libraries(make_program_tables PRIVATE asc2grp_core)
+target_compile_options(make_program_tables PRIVATE ${ASC2GRP_PROGRAM_OPTIONS})
+# It writes its file into the build folder through node's own file calls, and compiles its
+# WebAssembly at once: emscripten's loader would hand the file's path to node's fetch,
+# which takes none.
+target_link_options(make_program_tables PRIVATE -sNODERAWFS -sWASM_ASYNC_COMPILATION=0)
+add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/program_tables.js"
+  COMMAND "${ASC2GRP_NODE}" "$<TARGET_FILE:make_program_tables>"
+          "${PROJECT_BINARY_DIR}/program_tables.js"
+  DEPENDS make_program_tables
+  VERBATIM)
+
 set(web_page_sources index.html style.css page.js worker.js host.js cp437.js names.js zip.js
                      build_page.mjs)
 list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
-list(APPEND web_page_sources "${PROJECT_SOURCE_DIR}/examples/phone.txt")
+list(APPEND web_page_sources "${PROJECT_SOURCE_DIR}/examples/phone.txt"
+                             "${PROJECT_BINARY_DIR}/program_tables.js")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
   COMMAND "${ASC2GRP_NODE}" "${PROJECT_SOURCE_DIR}/web/build_page.mjs"
-          "$<TARGET_FILE:asc2grp_programs>" "${PROJECT_BINARY_DIR}/asc2grp.html"
+          "$<TARGET_FILE:asc2grp_programs>" "${PROJECT_BINARY_DIR}/program_tables.js"
+          "${PROJECT_BINARY_DIR}/asc2grp.html"
   DEPENDS asc2grp_programs ${web_page_sources}
   VERBATIM)
 add_custom_target(asc2grp_page ALL DEPENDS "${PROJECT_BINARY_DIR}/asc2grp.html")

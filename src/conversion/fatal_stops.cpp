@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "conversion/run_end_meanings.h"
 #include "platform/standard_streams.h"
 #include "text/bounded_text.h"
 #include "text/number_layout.h"
@@ -23,32 +24,25 @@ char* PutDigits(char* out, unsigned value, unsigned base, std::size_t digits) {
   return std::copy_n(laid.begin(), length, out);
 }
 
-// The codes a runtime stop names, each listed for its user: DOS errors, a full disk and
-// the device faults. A host failure without one of these names (Windows passes its own
+// A host failure without a name among the runtime stop's codes (Windows passes its own
 // numbers on) is a general failure here, so that the exit status never says anything else:
 // 1 would read as a worded report's status.
 constexpr ErrorCode GeneralFailure = 162;
 ErrorCode RuntimeErrorNumber(ErrorCode code) {
-  switch (code) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 101:
-    case 150:
-    case 152:
-    case 160:
-    case 161:
-    case GeneralFailure:
-      return code;
-    default:
-      return GeneralFailure;
-  }
+  bool named = std::any_of(RuntimeStopCodes.begin(), RuntimeStopCodes.end(),
+                           [code](const RuntimeStopCode& listed) { return listed.code == code; });
+  return named ? code : GeneralFailure;
 }
 
 }  // namespace
+
+BoundedText<StopSiteTextLength> StopSiteText(StopSite site) {
+  std::array<char, StopSiteTextLength> text;
+  char* out = PutDigits(text.data(), site.subsystem, 16, 4);
+  *out++ = ':';
+  PutDigits(out, site.place, 16, 4);
+  return BoundedText<StopSiteTextLength>({text.data(), text.size()});
+}
 
 void ReportAndStop(Console& console, std::string_view message, ErrorCode code,
                    std::string_view hint) {
@@ -86,9 +80,8 @@ void RuntimeStop(Console& console, ErrorCode failure, StopSite site) {
   out = std::copy(Lead.begin(), Lead.end(), out);
   out = PutDigits(out, static_cast<unsigned>(code), 10, 3);
   out = std::copy_n(" at ", 4, out);
-  out = PutDigits(out, site.subsystem, 16, 4);
-  *out++ = ':';
-  out = PutDigits(out, site.place, 16, 4);
+  const BoundedText<StopSiteTextLength> site_text = StopSiteText(site);
+  out = std::copy(site_text.View().begin(), site_text.View().end(), out);
   out = std::copy_n(".\r\n", 3, out);
   std::size_t length = static_cast<std::size_t>(out - line.data());
   (void)console.platform.Write(StandardError, {line.data(), length});

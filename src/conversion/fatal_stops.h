@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "console/console.h"
 #include "platform/platform.h"
 #include "platform/program_codes.h"
+#include "text/bounded_text.h"
 
 namespace asc2grp {
 
@@ -26,6 +28,10 @@ constexpr StopSite GroupEntryWriteSite{2, 1};
 constexpr StopSite ConsoleWriteSite{4, 1};
 constexpr StopSite TypedReadSite{4, 2};
 
+// `site` as the stop line names it, SSSS:OOOO: each part four upper-case hexadecimal digits.
+constexpr std::size_t StopSiteTextLength = 9;
+[[nodiscard]] BoundedText<StopSiteTextLength> StopSiteText(StopSite site);
+
 // The worded report for a failure the program tests itself: a line end, then
 // "Dos Error NN, while <message>" and a line end for the DOS codes 1 to 20, or
 // "Problem NNNN: <message>" with no line end for any other code. A `hint` follows on
@@ -35,10 +41,10 @@ constexpr StopSite TypedReadSite{4, 2};
 
 // The terse stop for every other failed operation: writes what the console still holds,
 // then "Runtime error NNN at SSSS:OOOO." and CR LF to standard error, and exits with NNN
-// as the status. NNN is `failure` when it is one of the codes the README lists for a
-// runtime stop, else 162 (general failure). Where both streams are one screen and a
-// counter stands on its line, the stop line starts below it, so that the last counter
-// shown stays readable.
+// as the status. NNN is `failure` when it is one of RuntimeStopCodes, the codes the README
+// lists for a runtime stop, else 162 (general failure). Where both streams are one screen
+// and a counter stands on its line, the stop line starts below it, so that the last
+// counter shown stays readable.
 [[noreturn]] void RuntimeStop(Console& console, ErrorCode failure, StopSite site);
 
 // The run's console failure handler: a failed console write or typed read is the runtime
