@@ -19,6 +19,12 @@ test_packages=(clang libgtest-dev python3 util-linux mount strace valgrind time 
 # (see node_packages).
 web_packages=(emscripten chromium firefox-esr)
 
+# The DOS build: clang (above) with Debian's 32-bit C++ and C headers (gcc-multilib brings
+# the kernel's asm/ headers for them), GNU ld and objcopy from binutils, which g++ brings;
+# DOSBox runs its tests, mtools makes the small FAT disk of its full-disk case, and zip
+# packs its .zip.
+dos_packages=(lib32stdc++-12-dev libc6-dev-i386 gcc-multilib dosbox mtools zip)
+
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 # Prints those of the named packages that are not installed, one a line.

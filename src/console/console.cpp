@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/standard_streams.h"
 #include "text/number_layout.h"
 
 namespace asc2grp {
@@ -71,6 +72,13 @@ void WriteTextInPieces(Console& console, std::string_view text) {
     console.pending_length += taken;
     text.remove_prefix(taken);
   }
+}
+
+void WriteLines(Console& console, std::string_view text) {
+  (void)WithHostLineEnds(console.platform, text, [&console](std::string_view piece) {
+    WriteText(console, piece);
+    return true;
+  });
 }
 
 void WriteNumber(Console& console, std::int32_t value, std::size_t width) {

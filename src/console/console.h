@@ -87,6 +87,10 @@ inline void WriteText(Console& console, std::string_view text) {
   console.pending_length += text.size();
 }
 
+// Writes the program's own `text` as WriteText does, with each LF in it as the host's line
+// end (Platform::LineEnd): for lines of text, never for bytes that are to go as they are.
+void WriteLines(Console& console, std::string_view text);
+
 // Writes `value` in decimal, right-aligned with leading blanks in `width` columns; a
 // width of 0, or one too small, gives the digits alone.
 void WriteNumber(Console& console, std::int32_t value, std::size_t width);

@@ -7,6 +7,7 @@
 
 #include "console/console_on_fake.h"
 #include "platform/fake_platform.h"
+#include "platform_limits.h"
 
 namespace asc2grp {
 namespace {
@@ -187,7 +188,8 @@ TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {
   FakePlatform fake;
   ConsoleOnFake on(fake, TellFailure);
   std::string expected;
-  for (int i = 1; i <= 5000; ++i) {
+  // As many counters of three bytes as the buffer holds: the host's buffer size.
+  for (int i = 1; i <= static_cast<int>(ConsoleBufferSize / 3); ++i) {
     WriteNumber(on.console, i % 100, 2);
     WriteReturn(on.console);
     expected += (i % 100 < 10 ? " " : "") + std::to_string(i % 100) + "\r";

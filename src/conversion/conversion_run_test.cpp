@@ -30,6 +30,23 @@ TEST(ConversionRun, AnsweredPromptsOpenTheListAndEndInSuccess) {
   EXPECT_EQ(outcome.standard_error, "");
 }
 
+// On a host whose lines end in CR LF (DOS), the hints end so too; the dialogue is as
+// everywhere.
+TEST(ConversionRun, OnACrLfHostTheHintsEndInCrLf) {
+  FakePlatform fake;
+  fake.line_end = "\r\n";
+  fake.files["list.txt"] = "one\ntwo\n";
+  fake.files["AB1.GRP"] = "earlier";
+  fake.standard_input = "list.txt\nab\n";
+  FakeOutcome outcome = RunProgram(fake);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_error,
+            "asc2grp: the list has no CR, so it was read as one line; a DOS list ends each line "
+            "with CR LF.\r\nasc2grp: this folder also holds AB1.GRP, which this run did not "
+            "make.\r\n");
+  EXPECT_TRUE(outcome.standard_output.ends_with(Success));
+}
+
 TEST(ConversionRun, ReportsWhyTheListCannotBeOpened) {
   struct Case {
     std::string_view name, report;

@@ -8,6 +8,7 @@
 #include "conversion/conversion_run.h"
 #include "conversion/fatal_stops.h"
 #include "platform/fake_platform.h"
+#include "platform_limits.h"
 
 namespace asc2grp {
 namespace {
@@ -61,8 +62,10 @@ TEST(ConvertGroups, WritesEachGroupFileInOneWrite) {
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   ConvertGroups(console, GroupId("ab"), typed);
-  EXPECT_EQ(fake.call_log.size(), 1 + 3 * 3 + 1)
-      << "one read for the list, a create, a write and a close a group, the last read";
+  // The list is read a block at a time, as large as the host's read block.
+  const std::size_t list_reads = (ListOf(250).size() + InputBlockSize - 1) / InputBlockSize;
+  EXPECT_EQ(fake.call_log.size(), list_reads + 3 * 3 + 1)
+      << "the reads of the list, a create, a write and a close a group, the last read";
   ASSERT_EQ(fake.files.size(), 3u);
   EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 99 * 91u);
   EXPECT_EQ(fake.files["AB1.GRP"].substr(0, 2), "\x63\x00"s);

@@ -145,15 +145,15 @@ void ShowTable(Console& out, std::string_view name, std::span<const char> file, 
   } else {
     ShowName(name, write);
   }
-  WriteText(out, count == 1 ? ": 1 entry\n" : ": ");
+  WriteLines(out, count == 1 ? ": 1 entry\n" : ": ");
   if (count != 1) {
     WriteNumber(out, static_cast<std::int32_t>(count), 0);
-    WriteText(out, " entries\n");
+    WriteLines(out, " entries\n");
   }
   if (count == 0) return;
-  WriteText(out,
-            " #  column 1             | column 2                    | "
-            "column 3                    | column 4\n");
+  WriteLines(out,
+             " #  column 1             | column 2                    | "
+             "column 3                    | column 4\n");
   for (std::size_t index = 0; index < count; ++index) {
     StoredEntry entry = EntryOf(file, index);
     WriteNumber(out, static_cast<std::int32_t>(index + 1), 2);
@@ -166,7 +166,7 @@ void ShowTable(Console& out, std::string_view name, std::span<const char> file, 
     std::string_view column4 = TrimBlanks(entry.column4);
     WriteText(out, column4.empty() ? " |" : " | ");
     WriteShown(out, column4, raw);
-    WriteText(out, "\n");
+    WriteLines(out, "\n");
   }
 }
 
@@ -193,7 +193,7 @@ void ShowJson(Console& out, std::string_view name, std::span<const char> file,
   WriteText(out, ", \"entries\": [");
   for (std::size_t index = 0; index < check.count; ++index) {
     StoredEntry entry = EntryOf(file, index);
-    WriteText(out, index == 0 ? "\n    {\"column1\": " : ",\n    {\"column1\": ");
+    WriteLines(out, index == 0 ? "\n    {\"column1\": " : ",\n    {\"column1\": ");
     WriteJsonString(out, TrimBlanks(entry.column1), true);
     WriteText(out, ", \"column2\": ");
     WriteJsonString(out, TrimBlanks(entry.column2), true);
@@ -203,7 +203,7 @@ void ShowJson(Console& out, std::string_view name, std::span<const char> file,
     WriteJsonString(out, TrimBlanks(entry.column4), true);
     WriteText(out, "}");
   }
-  WriteText(out, check.count == 0 ? "]}" : "\n  ]}");
+  WriteLines(out, check.count == 0 ? "]}" : "\n  ]}");
 }
 
 GroupFileCheck FitsAList(std::span<const char> file, std::size_t count) {

@@ -8,6 +8,7 @@
 #include "grpview/group_view.h"
 #include "platform/file_patterns.h"
 #include "platform/standard_streams.h"
+#include "platform_limits.h"
 #include "text/bounded_text.h"
 #include "text/number_layout.h"
 #include "version.h"
@@ -54,9 +55,8 @@ enum class Form { Table, Raw, Json, List };
 }
 
 [[noreturn]] void PrintText(Platform& platform, std::string_view text) {
-  if (IoResult written = platform.Write(StandardOutput, {text.data(), text.size()});
-      written.error != 0) {
-    CannotWriteStandardOutput(platform, written);
+  if (IoResult failure; !WriteOwnText(platform, StandardOutput, text, &failure)) {
+    CannotWriteStandardOutput(platform, failure);
   }
   platform.Exit(0);
 }
@@ -237,11 +237,11 @@ bool ShowFile(Console& out, const ViewRequest& request, bool first, std::string_
     case Form::Table:
     case Form::Raw:
       if (!check.valid) return false;
-      if (!first) WriteText(out, "\n");
+      if (!first) WriteLines(out, "\n");
       ShowTable(out, ShownFileName(name), bytes, check.count, form == Form::Raw);
       return true;
     case Form::Json:
-      if (!first) WriteText(out, ",\n  ");
+      if (!first) WriteLines(out, ",\n  ");
       ShowJson(out, ShownFileName(name), bytes, check);
       return check.valid;
     case Form::List: {
@@ -268,7 +268,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   if (raw || (request.form == Form::List && !request.utf8)) {
     platform.SetOutputEncoding(TextEncoding::CodePage437);
   }
-  std::array<char, 32768> raw_name;
+  std::array<char, PathCapacity> raw_name;
   Console out = StartOutputConsole(platform, StopOnOutputFailure);
   ReadFile file;
   bool all_shown = true;
@@ -279,7 +279,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     all_shown = ShowFile(out, request, first, shown, file, check) && all_shown;
     first = false;
   };
-  if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
+  if (request.form == Form::Json) WriteLines(out, "{\"files\": [\n  ");
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (!NamesAFile(arguments, request, i)) continue;
     std::string_view name = arguments[i];
@@ -302,7 +302,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
       view(name);
     }
   }
-  if (request.form == Form::Json) WriteText(out, "\n]}\n");
+  if (request.form == Form::Json) WriteLines(out, "\n]}\n");
   FlushConsole(out);
   platform.Exit(all_shown ? 0 : 1);
 }
@@ -316,9 +316,9 @@ void ShowVerdicts(Platform& platform, std::span<const char* const> names) {
     if (file.error == 0) check = CheckGroupFile(std::span(file.bytes.data(), file.kept));
     if (check.valid) {
       WriteNumber(out, static_cast<std::int32_t>(check.count), 0);
-      WriteText(out, "\n");
+      WriteLines(out, "\n");
     } else {
-      WriteText(out, "invalid\n");
+      WriteLines(out, "invalid\n");
     }
   }
   FlushConsole(out);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "groupfile/group_file_bytes.h"
 #include "platform/fake_platform.h"
+#include "version.h"
 
 namespace asc2grp {
 namespace {
@@ -32,6 +35,60 @@ TEST(ShowVerdicts, GivesEachFileItsCountOrInvalidAsTheViewerChecksIt) {
   // "-" is a file's name here, never standard input.
   EXPECT_EQ(outcome.standard_output, "2\n0\ninvalid\ninvalid\ninvalid\ninvalid\n2\n");
   EXPECT_EQ(outcome.standard_error, "");
+}
+
+// On a host whose lines end in CR LF (DOS), every line of the viewer's own ends so; the
+// bytes of an entry, an LF among them, go as they are where the form keeps them.
+TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string output;
+  };
+  const std::string entry = ListEntryBytes("two\nlines", "x");
+  const std::string row =
+      std::string(" 1  two") + " | " + std::string(27, ' ') + " | x" + std::string(26, ' ') + " |";
+  const std::string header =
+      " #  column 1             | column 2                    | column 3                    | "
+      "column 4\r\n";
+  for (const Case& c : {
+           Case{{"AB0.GRP"},
+                "AB0.GRP: 1 entry\r\n" + header + " 1  two\\x0Alines" + std::string(8, ' ') +
+                    row.substr(7) + "\r\n"},
+           Case{{"--raw", "AB0.GRP"},
+                "AB0.GRP: 1 entry\r\n" + header + " 1  two\nlines" + std::string(11, ' ') +
+                    row.substr(7) + "\r\n"},
+           Case{{"--list", "AB0.GRP"},
+                "two\nlines" + std::string(11, ' ') + "x" + std::string(26, ' ') + "\r\n"},
+           Case{{"--json", "AB0.GRP"},
+                "{\"files\": [\r\n  {\"name\": \"AB0.GRP\", \"valid\": true, \"count\": 1, "
+                "\"entries\": [\r\n    {\"column1\": \"two\\u000Alines\", \"column2\": \"\", "
+                "\"column3\": \"x\", \"column4\": \"\"}\r\n  ]}\r\n]}\r\n"},
+           Case{{"--version"}, "grpview " + std::string(ProgramVersion) + "\r\n"},
+       }) {
+    FakePlatform fake;
+    fake.line_end = "\r\n";
+    fake.files["AB0.GRP"] = GroupFileBytes(1, entry);
+    FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
+      RunGroupView(platform, std::span<const char* const>(c.arguments));
+    });
+    EXPECT_EQ(outcome.status, 0) << c.arguments[0];
+    EXPECT_EQ(outcome.standard_output, c.output) << c.arguments[0];
+  }
+  // Help, and a message on standard error: no LF without its CR.
+  for (std::vector<const char*> arguments :
+       {std::vector<const char*>{"--help"}, std::vector<const char*>{"--bad"}}) {
+    FakePlatform fake;
+    fake.line_end = "\r\n";
+    FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
+      RunGroupView(platform, std::span<const char* const>(arguments));
+    });
+    const std::string said = outcome.standard_output + outcome.standard_error;
+    EXPECT_GT(said.size(), 10u) << arguments[0];
+    EXPECT_TRUE(said.ends_with("\r\n")) << arguments[0];
+    for (std::size_t at = said.find('\n'); at != std::string::npos; at = said.find('\n', at + 1)) {
+      ASSERT_EQ(said[at - 1], '\r') << arguments[0] << " at " << at;
+    }
+  }
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ bool MemoryPlatform::IsSameOpenFile(FileHandle a, FileHandle b) {
 FileIdentity MemoryPlatform::IdentityOfFile(const std::string& key) {
   if (!host_.files.contains(key)) return {};
   auto [numbered, added] = file_numbers_.try_emplace(key, file_numbers_.size() + 1);
-  return {.known = true, .volume = 0, .number_high = 0, .number = numbered->second};
+  return {.known = true,
+          .volume = 0,
+          .number_high = 0,
+          .number = static_cast<FileIdentityPart>(numbered->second)};
 }
 
 FileIdentity MemoryPlatform::IdentityOfOpen(FileHandle file) {
@@ -175,6 +178,8 @@ bool MemoryPlatform::ReadMayWait(FileHandle file) {
 }
 
 const FileNameRules& MemoryPlatform::NameRules() const { return *host_.name_rules; }
+
+std::string_view MemoryPlatform::LineEnd() const { return host_.line_end; }
 
 std::int64_t MemoryPlatform::MonotonicMilliseconds() {
   std::int64_t now = host_.clock_milliseconds;

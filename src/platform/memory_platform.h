@@ -25,6 +25,8 @@ struct MemoryHost {
   std::set<std::string> standard_input_names;
   // The host whose name rules the program meets: POSIX's, or Windows' to test those.
   const FileNameRules* name_rules = &PosixFileNameRules;
+  // How the host ends the programs' own lines: LF, or DOS's CR LF to test those.
+  std::string_view line_end = "\n";
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   bool error_is_terminal = false;
@@ -71,6 +73,7 @@ class MemoryPlatform final : public Platform {
                                                  std::span<char> room) override;
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
+  [[nodiscard]] std::string_view LineEnd() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
   [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;

@@ -152,6 +152,11 @@ class Platform {
   virtual bool ReadMayWait(FileHandle file) = 0;
   // Which characters of a name and which names mean something else to this host.
   [[nodiscard]] virtual const FileNameRules& NameRules() const = 0;
+  // How the host's text ends a line: what the programs write for the end of each of their
+  // own lines (help, messages, hints, the viewer's table and JSON), LF on POSIX, Windows
+  // and the page, CR LF on DOS, whose console does not add the CR. The converter's
+  // dialogue and the lists the viewer writes keep CR LF everywhere, as DOS text has it.
+  [[nodiscard]] virtual std::string_view LineEnd() const = 0;
   // A clock that only goes forward, in milliseconds from an arbitrary start.
   virtual std::int64_t MonotonicMilliseconds() = 0;
   // The host's own words for a failure a call returned ("No such file or directory"), for

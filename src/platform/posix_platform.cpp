@@ -358,6 +358,8 @@ bool PosixPlatform::ReadMayWait(FileHandle file) {
   return ::fstat(DescriptorOf(file), &status) != 0 || !S_ISREG(status.st_mode);
 }
 
+std::string_view PosixPlatform::LineEnd() const { return "\n"; }
+
 const FileNameRules& PosixPlatform::NameRules() const { return PosixFileNameRules; }
 
 std::int64_t PosixPlatform::MonotonicMilliseconds() {

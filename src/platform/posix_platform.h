@@ -34,6 +34,7 @@ class PosixPlatform final : public Platform {
                                                  std::span<char> room) override;
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
+  [[nodiscard]] std::string_view LineEnd() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
   [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;

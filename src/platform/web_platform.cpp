@@ -133,6 +133,8 @@ std::string_view WebPlatform::CodePage437Name(std::string_view name, std::span<c
 
 const FileNameRules& WebPlatform::NameRules() const { return PosixFileNameRules; }
 
+std::string_view WebPlatform::LineEnd() const { return "\n"; }
+
 std::int64_t WebPlatform::MonotonicMilliseconds() {
   return static_cast<std::int64_t>(asc2grp_host_milliseconds());
 }

@@ -392,6 +392,10 @@ bool WindowsPlatform::ReadMayWait(FileHandle file) {
   return ::GetFileType(Win32HandleOf(file)) != FILE_TYPE_DISK;
 }
 
+// The console shows LF as a line end, and the programs write the same bytes on every
+// host that has no need of CR LF.
+std::string_view WindowsPlatform::LineEnd() const { return "\n"; }
+
 const FileNameRules& WindowsPlatform::NameRules() const { return WindowsFileNameRules; }
 
 std::int64_t WindowsPlatform::MonotonicMilliseconds() {

@@ -1,0 +1,17 @@
+#include <array>
+#include <span>
+
+#include "grpview/grpview.h"
+#include "platform/dos_platform.h"
+#include "platform/dos_rules.h"
+
+// The viewer's start on DOS, called by the startup code with the command tail that DOS
+// keeps in the program segment prefix. DOS's shell hands * and ? to the program as typed:
+// the viewer matches them itself.
+extern "C" [[noreturn]] void DosMain(const unsigned char* command_tail) {
+  std::array<char, asc2grp::CommandTailTextRoom> text;
+  std::array<const char*, asc2grp::MostArguments> arguments;
+  const std::size_t count = asc2grp::SplitCommandTail(command_tail, text, arguments);
+  asc2grp::DosPlatform platform;
+  asc2grp::RunGroupView(platform, std::span<const char* const>(arguments.data(), count));
+}
