@@ -61,3 +61,7 @@ asc2grp_dos_program(asc2grp 0x10000 ${ASC2GRP_STACK_SIZE}
 asc2grp_dos_program(grpview 0x10000 ${ASC2GRP_STACK_SIZE}
   SOURCES src/grpview/grpview_dos_main.cpp LIBRARIES grpview_core asc2grp_host)
 
+# The tests' runner, DOSRUN.EXE: it runs the programs with their standard streams in files
+# and keeps their exit statuses, in a data segment of 16 KiB, so that DOS has the rest of
+# its memory for the program it runs.
+asc2grp_dos_program(dosrun 0x4000 0x2000 SOURCES tests/dos_runner.cpp)

@@ -1,0 +1,173 @@
+// DOSRUN.EXE: runs DOS programs in DOSBox for the tests, with their standard streams in
+// files, and keeps each one's exit status: DOSBox's shell cannot redirect standard error,
+// and DOSBox itself always exits 0.
+//
+// DOSRUN JOBS FAILURE: JOBS is a file of runs, one after another, each a run of fields of
+// a length byte and that many characters: the folder to run in (on the current drive), the
+// program, the files of standard input, output and error (looked for from that folder),
+// the file to write the exit status to (as decimal text), and the command tail. Its own
+// failure it writes to the file FAILURE, and ends with status 1.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos_calls.h"
+
+namespace asc2grp {
+namespace {
+
+// A field of a run: at most 255 characters and a NUL, as DOS takes a name.
+using Field = std::array<char, 256>;
+
+// Where the runner's own failure is told: the second argument.
+Field failure_name{};
+
+[[noreturn]] void Fail(std::string_view what, std::uint16_t error) {
+  std::array<char, 128> line{};
+  std::size_t length = 0;
+  for (char c : what) line[length++] = c;
+  line[length++] = ' ';
+  line[length++] = static_cast<char>('0' + error / 100 % 10);
+  line[length++] = static_cast<char>('0' + error / 10 % 10);
+  line[length++] = static_cast<char>('0' + error % 10);
+  line[length++] = '\r';
+  line[length++] = '\n';
+  DosRegisters create{.ax = 0x3C00, .cx = 0, .dx = OffsetOf(failure_name.data())};
+  if (!CallDos(create)) {
+    DosRegisters write{.ax = 0x4000,
+                       .bx = create.ax,
+                       .cx = static_cast<std::uint16_t>(length),
+                       .dx = OffsetOf(line.data())};
+    (void)CallDos(write);
+  }
+  EndDosProcess(1);
+}
+
+// Reads `count` bytes of the job file into `into`; false at its end.
+bool ReadBytes(std::uint16_t jobs, char* into, std::uint16_t count) {
+  if (count == 0) return true;
+  DosRegisters read{.ax = 0x3F00, .bx = jobs, .cx = count, .dx = OffsetOf(into)};
+  if (CallDos(read)) Fail("cannot read the jobs", read.ax);
+  return read.ax == count;
+}
+
+// Reads one field into `field`, NUL-terminated; false at the end of the jobs.
+bool ReadField(std::uint16_t jobs, Field& field, std::uint8_t& length) {
+  if (!ReadBytes(jobs, reinterpret_cast<char*>(&length), 1)) return false;
+  if (!ReadBytes(jobs, field.data(), length)) Fail("a run cut short", 0);
+  field[length] = '\0';
+  return true;
+}
+
+std::uint16_t Open(const Field& name, std::uint16_t function) {
+  DosRegisters open{.ax = function, .cx = 0, .dx = OffsetOf(name.data())};
+  if (CallDos(open)) Fail("cannot open a stream's file", open.ax);
+  return open.ax;
+}
+
+// Makes `handle` stand as the standard stream `stream`, and closes it.
+void PutAsStream(std::uint16_t handle, std::uint16_t stream) {
+  DosRegisters force{.ax = 0x4600, .bx = handle, .cx = stream};
+  if (CallDos(force)) Fail("cannot redirect a stream", force.ax);
+  DosRegisters close{.ax = 0x3E00, .bx = handle};
+  (void)CallDos(close);
+}
+
+void ChangeFolder(const char* folder) {
+  DosRegisters change{.ax = 0x3B00, .dx = OffsetOf(folder)};
+  if (CallDos(change)) Fail("cannot enter a run's folder", change.ax);
+}
+
+// The EXEC call's parameter block: the environment (0, the runner's own), and far pointers
+// to the command tail and to the two file control blocks DOS copies into the program's
+// segment prefix.
+struct [[gnu::packed]] ExecBlock {
+  std::uint16_t environment = 0;
+  std::uint16_t tail_offset = 0, tail_segment = 0;
+  std::uint16_t first_fcb_offset = 0, first_fcb_segment = 0;
+  std::uint16_t second_fcb_offset = 0, second_fcb_segment = 0;
+};
+
+std::uint16_t DataSegment() {
+  std::uint16_t segment = 0;
+  asm("movw %%ds, %0" : "=r"(segment));
+  return segment;
+}
+
+void RunJob(const Field& folder, const Field& program, const Field& input, const Field& output,
+            const Field& error, const Field& status, const Field& tail, std::uint8_t tail_length) {
+  ChangeFolder(folder.data());
+  PutAsStream(Open(input, 0x3D00), 0);
+  PutAsStream(Open(output, 0x3C00), 1);
+  PutAsStream(Open(error, 0x3C00), 2);
+  // The tail as DOS keeps it: its length, the characters, a CR.
+  std::array<char, 128> command_tail{};
+  command_tail[0] = static_cast<char>(tail_length);
+  for (std::size_t i = 0; i < tail_length && i < 126; ++i) command_tail[1 + i] = tail[i];
+  command_tail[1 + tail_length] = '\r';
+  std::array<char, 37> blank_fcb{};
+  const std::uint16_t segment = DataSegment();
+  ExecBlock block{.environment = 0,
+                  .tail_offset = OffsetOf(command_tail.data()),
+                  .tail_segment = segment,
+                  .first_fcb_offset = OffsetOf(blank_fcb.data()),
+                  .first_fcb_segment = segment,
+                  .second_fcb_offset = OffsetOf(blank_fcb.data()),
+                  .second_fcb_segment = segment};
+  if (std::uint16_t failed = DosExecute(program.data(), &block); failed != 0) {
+    Fail("cannot run the program", failed);
+  }
+  DosRegisters code{.ax = 0x4D00};
+  (void)CallDos(code);
+  // A program ended by Ctrl-C or a critical error has no status of its own: 256 and up.
+  const unsigned value = (code.ax & 0xFF) + ((code.ax >> 8) != 0 ? 256u * (code.ax >> 8) : 0u);
+  std::array<char, 8> text{};
+  std::size_t length = 0;
+  for (unsigned divisor = 1000; divisor > 0; divisor /= 10) {
+    if (value >= divisor || divisor == 1)
+      text[length++] = static_cast<char>('0' + value / divisor % 10);
+  }
+  DosRegisters create{.ax = 0x3C00, .cx = 0, .dx = OffsetOf(status.data())};
+  if (CallDos(create)) Fail("cannot write a status", create.ax);
+  DosRegisters write{.ax = 0x4000,
+                     .bx = create.ax,
+                     .cx = static_cast<std::uint16_t>(length),
+                     .dx = OffsetOf(text.data())};
+  (void)CallDos(write);
+  DosRegisters close{.ax = 0x3E00, .bx = create.ax};
+  (void)CallDos(close);
+}
+
+}  // namespace
+}  // namespace asc2grp
+
+extern "C" [[noreturn]] void DosMain(const unsigned char* command_tail) {
+  using namespace asc2grp;
+  Field jobs_name{};
+  // The two names, split at the blanks between them.
+  std::size_t length = 0, argument = 0;
+  for (std::size_t i = 1; i <= command_tail[0] && command_tail[i] != '\r'; ++i) {
+    Field& name = argument == 0 ? jobs_name : failure_name;
+    if (command_tail[i] != ' ') {
+      name[length++] = static_cast<char>(command_tail[i]);
+    } else if (length != 0) {
+      ++argument;
+      length = 0;
+    }
+  }
+  // Opened so that the programs it runs do not inherit it: each has all its handles.
+  const std::uint16_t jobs = Open(jobs_name, 0x3D80);
+  Field folder, program, input, output, error, status, tail;
+  std::uint8_t field_length = 0, tail_length = 0;
+  while (ReadField(jobs, folder, field_length)) {
+    if (!ReadField(jobs, program, field_length) || !ReadField(jobs, input, field_length) ||
+        !ReadField(jobs, output, field_length) || !ReadField(jobs, error, field_length) ||
+        !ReadField(jobs, status, field_length) || !ReadField(jobs, tail, tail_length)) {
+      Fail("a run cut short", 0);
+    }
+    RunJob(folder, program, input, output, error, status, tail, tail_length);
+  }
+  EndDosProcess(0);
+}
