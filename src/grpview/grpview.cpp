@@ -228,9 +228,10 @@ GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const Rea
   return check;
 }
 
-// Shows one file as the form asks; false when it could not be shown as asked.
-bool ShowFile(Console& out, const ViewRequest& request, bool first, std::string_view name,
-              const ReadFile& file, const GroupFileCheck& check) {
+// Shows one file as the form asks, a table with its bytes as they are when `raw`; false
+// when it could not be shown as asked.
+bool ShowFile(Console& out, const ViewRequest& request, bool raw, bool first,
+              std::string_view name, const ReadFile& file, const GroupFileCheck& check) {
   const Form form = request.form;
   std::span<const char> bytes(file.bytes.data(), file.kept);
   switch (form) {
@@ -238,7 +239,7 @@ bool ShowFile(Console& out, const ViewRequest& request, bool first, std::string_
     case Form::Raw:
       if (!check.valid) return false;
       if (!first) WriteLines(out, "\n");
-      ShowTable(out, ShownFileName(name), bytes, check.count, form == Form::Raw);
+      ShowTable(out, ShownFileName(name), bytes, check.count, raw);
       return true;
     case Form::Json:
       if (!first) WriteLines(out, ",\n  ");
@@ -263,8 +264,11 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   const ViewRequest request = ParseArguments(platform, arguments);
   // --raw and --list write the entries' code page 437 bytes as they are, and --raw names
   // each file in code page 437 too, so that its output is of one encoding: a console that
-  // shows characters must read it so.
-  const bool raw = request.form == Form::Raw;
+  // shows characters must read it so. Where the host shows code page 437 itself (DOS), the
+  // table is that already.
+  const bool raw = request.form == Form::Raw ||
+                   (request.form == Form::Table &&
+                    platform.ShownEncoding() == TextEncoding::CodePage437);
   if (raw || (request.form == Form::List && !request.utf8)) {
     platform.SetOutputEncoding(TextEncoding::CodePage437);
   }
@@ -276,7 +280,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   auto view = [&](std::string_view name) {
     GroupFileCheck check = CheckAndTell(platform, name, file);
     std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
-    all_shown = ShowFile(out, request, first, shown, file, check) && all_shown;
+    all_shown = ShowFile(out, request, raw, first, shown, file, check) && all_shown;
     first = false;
   };
   if (request.form == Form::Json) WriteLines(out, "{\"files\": [\n  ");

@@ -37,6 +37,36 @@ TEST(ShowVerdicts, GivesEachFileItsCountOrInvalidAsTheViewerChecksIt) {
   EXPECT_EQ(outcome.standard_error, "");
 }
 
+// On a host that shows code page 437 itself (DOS), the table shows an entry's bytes and a
+// name's as they are, as --raw does; JSON stays UTF-8.
+TEST(RunGroupView, OnAHostShowingCodePage437TheTableKeepsTheBytes) {
+  const std::string name =
+      "\x8E"
+      "B0.GRP";
+  const std::string column1 =
+      "Br\x81"
+      "ck";
+  struct Case {
+    std::vector<const char*> arguments;
+    std::vector<std::string> shown;
+  };
+  for (const Case& c : {Case{{name.c_str()}, {name + ": 1 entry\n", " 1  " + column1 + " "}},
+                        Case{{"--json", name.c_str()},
+                             {"\"Br\xC3\xBC"
+                              "ck\""}}}) {
+    FakePlatform fake;
+    fake.shown_encoding = TextEncoding::CodePage437;
+    fake.files[name] = GroupFileBytes(1, ListEntryBytes(column1, "x"));
+    FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
+      RunGroupView(platform, std::span<const char* const>(c.arguments));
+    });
+    EXPECT_EQ(outcome.status, 0) << c.arguments[0];
+    for (const std::string& shown : c.shown) {
+      EXPECT_NE(outcome.standard_output.find(shown), std::string::npos) << outcome.standard_output;
+    }
+  }
+}
+
 // On a host whose lines end in CR LF (DOS), every line of the viewer's own ends so; the
 // bytes of an entry, an LF among them, go as they are where the form keeps them.
 TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {

@@ -226,6 +226,9 @@ const FileNameRules& DosPlatform::NameRules() const { return WindowsFileNameRule
 
 std::string_view DosPlatform::LineEnd() const { return "\r\n"; }
 
+// The console's characters are code page 437's: a group file's bytes show as they are.
+TextEncoding DosPlatform::ShownEncoding() const { return TextEncoding::CodePage437; }
+
 std::int64_t DosPlatform::MonotonicMilliseconds() {
   // The BIOS counts 1,573,040 ticks a day, 55 ms each, from midnight.
   constexpr std::int64_t TicksADay = 0x1800B0;

@@ -36,6 +36,7 @@ class DosPlatform final : public Platform {
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   [[nodiscard]] std::string_view LineEnd() const override;
+  [[nodiscard]] TextEncoding ShownEncoding() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
   [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;

@@ -140,6 +140,8 @@ bool FaultPlatform::ReadMayWait(FileHandle file) { return host_.ReadMayWait(file
 const FileNameRules& FaultPlatform::NameRules() const { return host_.NameRules(); }
 
 std::string_view FaultPlatform::LineEnd() const { return host_.LineEnd(); }
+
+TextEncoding FaultPlatform::ShownEncoding() const { return host_.ShownEncoding(); }
 std::int64_t FaultPlatform::MonotonicMilliseconds() { return host_.MonotonicMilliseconds(); }
 FailureWords FaultPlatform::DescribeFailure(HostError host_error) const {
   return host_.DescribeFailure(host_error);

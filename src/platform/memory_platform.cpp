@@ -181,6 +181,8 @@ const FileNameRules& MemoryPlatform::NameRules() const { return *host_.name_rule
 
 std::string_view MemoryPlatform::LineEnd() const { return host_.line_end; }
 
+TextEncoding MemoryPlatform::ShownEncoding() const { return host_.shown_encoding; }
+
 std::int64_t MemoryPlatform::MonotonicMilliseconds() {
   std::int64_t now = host_.clock_milliseconds;
   host_.clock_milliseconds += host_.clock_step_milliseconds;

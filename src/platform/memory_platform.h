@@ -27,6 +27,8 @@ struct MemoryHost {
   const FileNameRules* name_rules = &PosixFileNameRules;
   // How the host ends the programs' own lines: LF, or DOS's CR LF to test those.
   std::string_view line_end = "\n";
+  // How the host shows text: UTF-8, or DOS's code page 437 bytes to test those.
+  TextEncoding shown_encoding = TextEncoding::Utf8;
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   bool error_is_terminal = false;
@@ -74,6 +76,7 @@ class MemoryPlatform final : public Platform {
   bool ReadMayWait(FileHandle file) override;
   [[nodiscard]] const FileNameRules& NameRules() const override;
   [[nodiscard]] std::string_view LineEnd() const override;
+  [[nodiscard]] TextEncoding ShownEncoding() const override;
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
   [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;

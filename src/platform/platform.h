@@ -157,6 +157,10 @@ class Platform {
   // and the page, CR LF on DOS, whose console does not add the CR. The converter's
   // dialogue and the lists the viewer writes keep CR LF everywhere, as DOS text has it.
   [[nodiscard]] virtual std::string_view LineEnd() const = 0;
+  // How the host shows text to its users: in UTF-8 (POSIX's terminals, Windows' consoles
+  // through the platform, the page), or as code page 437 bytes themselves (DOS, whose
+  // console's characters they are).
+  [[nodiscard]] virtual TextEncoding ShownEncoding() const = 0;
   // A clock that only goes forward, in milliseconds from an arbitrary start.
   virtual std::int64_t MonotonicMilliseconds() = 0;
   // The host's own words for a failure a call returned ("No such file or directory"), for

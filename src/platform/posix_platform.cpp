@@ -360,6 +360,8 @@ bool PosixPlatform::ReadMayWait(FileHandle file) {
 
 std::string_view PosixPlatform::LineEnd() const { return "\n"; }
 
+TextEncoding PosixPlatform::ShownEncoding() const { return TextEncoding::Utf8; }
+
 const FileNameRules& PosixPlatform::NameRules() const { return PosixFileNameRules; }
 
 std::int64_t PosixPlatform::MonotonicMilliseconds() {

@@ -135,6 +135,8 @@ const FileNameRules& WebPlatform::NameRules() const { return PosixFileNameRules;
 
 std::string_view WebPlatform::LineEnd() const { return "\n"; }
 
+TextEncoding WebPlatform::ShownEncoding() const { return TextEncoding::Utf8; }
+
 std::int64_t WebPlatform::MonotonicMilliseconds() {
   return static_cast<std::int64_t>(asc2grp_host_milliseconds());
 }

@@ -396,6 +396,8 @@ bool WindowsPlatform::ReadMayWait(FileHandle file) {
 // host that has no need of CR LF.
 std::string_view WindowsPlatform::LineEnd() const { return "\n"; }
 
+TextEncoding WindowsPlatform::ShownEncoding() const { return TextEncoding::Utf8; }
+
 const FileNameRules& WindowsPlatform::NameRules() const { return WindowsFileNameRules; }
 
 std::int64_t WindowsPlatform::MonotonicMilliseconds() {
