@@ -65,3 +65,17 @@ asc2grp_dos_program(grpview 0x10000 ${ASC2GRP_STACK_SIZE}
 # and keeps their exit statuses, in a data segment of 16 KiB, so that DOS has the rest of
 # its memory for the program it runs.
 asc2grp_dos_program(dosrun 0x4000 0x2000 SOURCES tests/dos_runner.cpp)
+
+if(ASC2GRP_TESTS)
+  enable_testing()
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_FOUND)
+    message(FATAL_ERROR "Python 3 not found: apt-get install python3, or build the programs "
+                        "alone with -DASC2GRP_TESTS=OFF")
+  endif()
+  # The end-to-end table on ASC2GRP.EXE in DOSBox, every case in one launch of it.
+  add_test(NAME end_to_end
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/end_to_end_test.py
+            --dos-runner ${CMAKE_CURRENT_BINARY_DIR}/DOSRUN.EXE
+            ${CMAKE_CURRENT_BINARY_DIR}/ASC2GRP.EXE)
+endif()

@@ -75,7 +75,13 @@ void PutAsStream(std::uint16_t handle, std::uint16_t stream) {
   (void)CallDos(close);
 }
 
+// Makes `folder` the current folder, and its drive, where it names one, the current drive.
 void ChangeFolder(const char* folder) {
+  if (folder[0] != '\0' && folder[1] == ':') {
+    const auto letter = static_cast<unsigned char>(folder[0]);
+    DosRegisters select{.ax = 0x0E00, .dx = static_cast<std::uint16_t>((letter | 0x20) - 'a')};
+    (void)CallDos(select);
+  }
   DosRegisters change{.ax = 0x3B00, .dx = OffsetOf(folder)};
   if (CallDos(change)) Fail("cannot enter a run's folder", change.ax);
 }

@@ -72,9 +72,9 @@ def jobs_bytes(runs: List[Run]) -> bytes:
 
 
 def launch(mounts: Dict[str, str], commands: List[str], timeout: float = 600,
-           image_mounts: Optional[Dict[str, str]] = None) -> None:
-    """Starts DOSBox with each host folder of `mounts` as its drive, each FAT image of
-    `image_mounts` as its drive, runs `commands` in its shell on drive C and ends. DOSBox
+           floppy_mounts: Optional[Dict[str, str]] = None) -> None:
+    """Starts DOSBox with each host folder of `mounts` as its drive, each FAT floppy image
+    of `floppy_mounts` as its drive, runs `commands` in its shell on drive C and ends. DOSBox
     keeps its own files (its configuration, its home) in a folder of this launch's, which
     goes with it."""
     dosbox = dosbox_path()
@@ -86,8 +86,8 @@ def launch(mounts: Dict[str, str], commands: List[str], timeout: float = 600,
         arguments = [dosbox, "-conf", configuration]
         for drive, folder in mounts.items():
             arguments += ["-c", f'mount {drive} "{folder}"']
-        for drive, image in (image_mounts or {}).items():
-            arguments += ["-c", f'imgmount {drive} "{image}" -t hdd -fs fat']
+        for drive, image in (floppy_mounts or {}).items():
+            arguments += ["-c", f'imgmount {drive} "{image}" -t floppy']
         arguments += ["-c", "c:"]
         for command in commands:
             arguments += ["-c", command]
@@ -112,14 +112,14 @@ class Outcome:
 
 
 def run_batch(runner: str, mounts: Dict[str, str], work: str, work_drive: str, runs: List[Run],
-              timeout: float = 600, image_mounts: Optional[Dict[str, str]] = None) -> None:
+              timeout: float = 600, floppy_mounts: Optional[Dict[str, str]] = None) -> None:
     """Runs `runs` through the runner in one launch. `work` is the host folder mounted as
     `work_drive`, where the job file goes: the runs' own files are the caller's."""
     shutil.copy(runner, os.path.join(work, "DOSRUN.EXE"))
     with open(os.path.join(work, "JOBS"), "wb") as f:
         f.write(jobs_bytes(runs))
     launch(mounts, [f"{work_drive}:\\DOSRUN.EXE {work_drive}:\\JOBS {work_drive}:\\FAILED"],
-           timeout, image_mounts)
+           timeout, floppy_mounts)
     failed = os.path.join(work, "FAILED")
     if os.path.exists(failed):
         with open(failed, "rb") as f:

@@ -5,18 +5,21 @@ Each case gives the typed answers (standard input), the folder's contents before
 run, and spells out the bytes expected on standard output and standard error, the exit
 status, and every file left in the folder afterwards.
 
-Usage: end_to_end_test.py [--as-root] [--run-with WINE-RUN | --web-runner RUNNER]
-       PATH-TO-asc2grp [unittest options]
+Usage: end_to_end_test.py [--as-root] [--run-with WINE-RUN | --web-runner RUNNER |
+       --dos-runner DOSRUN.EXE] PATH-TO-asc2grp [unittest options]
 --as-root runs the cases that need root (they mount a small file system) and no others;
 without root, or where even root may not mount, it exits with SKIPPED (77) and says why.
 --run-with runs the Windows .exe through WINE-RUN; --web-runner runs the page's WebAssembly
-through RUNNER (web/node_runner.mjs), which keeps the folder in memory as the page does.
+through RUNNER (web/node_runner.mjs), which keeps the folder in memory as the page does;
+--dos-runner runs the DOS .EXE in DOSBox, every case of the table in one launch of it,
+through the project's runner DOSRUN.EXE.
 """
 
 import atexit
 import dataclasses
 import os
 import random
+import re
 import resource
 import shutil
 import signal
@@ -28,16 +31,18 @@ import threading
 import unittest
 from typing import Callable, Dict, FrozenSet, List, Optional
 
+import dosbox
 import wine_launch
 from suite_support import built_version, entry, group_file
 
 BINARY = ""
+DOS_RUNNER = ""  # DOSRUN.EXE, which runs the DOS build's cases in DOSBox
 # What starts the binary: nothing for the host's own, wine for the Windows .exe, node for
 # the page's WebAssembly.
 RUN_WITH: List[str] = []
-POSIX, WINDOWS, WEB = "posix", "windows", "web"
-EVERY_HOST = frozenset({POSIX, WINDOWS, WEB})
-HOST = POSIX  # or WINDOWS, WEB: whose rules the binary follows
+POSIX, WINDOWS, WEB, DOS = "posix", "windows", "web", "dos"
+EVERY_HOST = frozenset({POSIX, WINDOWS, WEB, DOS})
+HOST = POSIX  # or WINDOWS, WEB, DOS: whose rules the binary follows
 
 # What launches a program under test: under wine, wine_launch.run, which runs again a
 # launch that wine ended before the program ran.
@@ -134,6 +139,8 @@ class Case:
     stdout_to: Optional[str] = None
     prepare: Optional[Callable[[str], None]] = None
     tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
+    # DOS: the size in KiB of a FAT floppy image, made empty, whose root the case runs in.
+    dos_disk: Optional[str] = None
     file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
     stdin_command: Optional[List[str]] = None  # a command whose output is standard input
     stdin_file: Optional[str] = None  # a file of the folder as standard input, not `stdin`
@@ -146,11 +153,13 @@ class Case:
     on_windows: Dict[str, object] = dataclasses.field(default_factory=dict)
     # Where the page differs: fields of the case that hold for its WebAssembly instead.
     on_web: Dict[str, object] = dataclasses.field(default_factory=dict)
+    # Where DOS differs: fields of the case that hold for the DOS .EXE in DOSBox instead.
+    on_dos: Dict[str, object] = dataclasses.field(default_factory=dict)
     # The hosts that make the case: the POSIX build, the Windows build under wine, the
     # page's WebAssembly under node. A POSIX system alone has other users, mounts, size
     # limits, closed streams, FIFOs and links to its devices; the page's folder holds no
     # link or FIFO, and its standard input is the answers alone; Windows has rules of its
-    # own.
+    # own, which DOS shares; DOS has no links, pipes or devices of a file system's.
     hosts: FrozenSet[str] = EVERY_HOST
 
 
@@ -191,10 +200,17 @@ def link_to_dev_full(name: str) -> Callable[[str], None]:
     return lambda folder: os.symlink("/dev/full", os.path.join(folder, name))
 
 
-def verify_full_disk(test: unittest.TestCase, stdout: bytes, files: Dict[str, object]) -> None:
+def full_disk_of(lines: int):
+    """The check of a run whose disk filled up while numbered_list(lines), given on standard
+    input, was converted."""
+    return lambda test, stdout, files: verify_full_disk(test, stdout, files, lines)
+
+
+def verify_full_disk(test: unittest.TestCase, stdout: bytes, files: Dict[str, object],
+                     lines: int) -> None:
     """Every group finished before the disk filled is whole; the one being written holds a
     prefix of its content; the console shows the groups up to the failed write."""
-    shown, complete = numbered_groups(990)
+    shown, complete = numbered_groups(lines)
     names = sorted((name for name in files), key=lambda name: int(name[2:-4]))
     test.assertGreaterEqual(len(names), 2, "the disk should hold at least one whole group")
     last = names[-1]
@@ -325,6 +341,15 @@ THREE_THOUSAND_GROUPS = numbered_groups(3000)
 NOT_FOUND = b"\r\nDos Error  2, while Opening Ascii File.\r\n"
 
 
+def refused_on_dos(group_id: bytes) -> Dict[str, object]:
+    """What DOS answers for the identifier `group_id`, whose file name holds two dots: no
+    name of DOS's 8.3 form, so no such file."""
+    name = group_id.upper() + b"0.GRP"
+    return {"stdout": dialogue(b"list.txt", group_id) + b"Opening Group File Name: " + name
+            + b"\r\n\r\nDos Error  2, while Opening Group file " + name + b"\r\n",
+            "status": 1, "added": {}}
+
+
 def made_before(group: bytes, earlier: bytes) -> bytes:
     """The console from the group file `group` on, when it is the group file `earlier`."""
     return (b"Opening Group File Name: " + group + b"\r\n\r\nProblem 1106: Group file " + group
@@ -344,6 +369,12 @@ MIXED_LINES = [("M\u00fcller, J\u00f6rg".encode(), "Stra\u00dfe 4".encode()),
 MIXED_LIST = b"".join(c1.ljust(20) + c3 + b"\r\n" for c1, c3 in MIXED_LINES)
 
 
+# The list ab1.grp where names match without regard to case: it is AB1.GRP, the second
+# group file, which the run refuses to empty.
+ONE_FILE_IN_ANY_CASE = {"stdout": dialogue(b"ab1.grp", b"ab") + NINETY_NINE[0]
+                        + refused_as_the_list(b"AB1.GRP"),
+                        "status": 1, "added": NINETY_NINE[1]}
+
 CASES = [
     Case("missing list",
          stdin=b"missing.txt\nab\n",
@@ -360,7 +391,10 @@ CASES = [
          before={"list.txt": b""},
          stdin=b"list.txt/x\nab\n",
          stdout=dialogue(b"list.txt/x", b"ab") + b"\r\nDos Error  3, while Opening Ascii File.\r\n",
-         status=1),
+         status=1,
+         # DOS looks for the file x in the folder list.txt, which is no folder.
+         on_dos={"stdout": dialogue(b"list.txt/x", b"ab")
+                 + b"\r\nDos Error  2, while Opening Ascii File.\r\n"}),
     Case("a folder as the list",
          before={"sub": FOLDER},
          stdin=b"sub\nab\n",
@@ -515,7 +549,12 @@ CASES = [
          stdin=b"list.txt\n\x82t\x84\n",
          stdout=dialogue(b"list.txt", b"\x82t\x84") + numbered_groups(1, b"\x90T\x8e")[0] + SUCCESS,
          status=0,
-         added=numbered_groups(1, b"\x90T\x8e")[1]),
+         added=numbered_groups(1, b"\x90T\x8e")[1],
+         # DOSBox takes no byte above 127 in a name it makes on the host's disk.
+         on_dos={"stdout": dialogue(b"list.txt", b"\x82t\x84")
+                 + b"Opening Group File Name: \x90T\x8e0.GRP\r\n"
+                 b"\r\nDos Error  3, while Opening Group file \x90T\x8e0.GRP\r\n",
+                 "status": 1, "added": {}}),
     Case("group 12 is read for AB12",
          before={"list.txt": numbered_list(12 * 99 + 1)},
          stdin=b"list.txt\nab\n",
@@ -545,7 +584,10 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"\r\nDos Error  5, while Opening Group file AB0.GRP\r\n",
-         status=1),
+         status=1,
+         # DOS creates no file over a folder, and says it finds none.
+         on_dos={"stdout": dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+                 b"\r\nDos Error  2, while Opening Group file AB0.GRP\r\n"}),
     Case("a folder that may not be written",
          hosts={POSIX},
          before={"list.txt": numbered_list(1)},
@@ -568,7 +610,17 @@ CASES = [
          stdout=b"",
          stderr=b"Runtime error 101 at 0002:0001.\r\n",
          status=101,
-         verify=verify_full_disk),
+         verify=full_disk_of(990)),
+    # DOSBox reports a full disk truly on a disk image of its own: a FAT floppy of 360 KiB,
+    # which holds 39 whole group files.
+    Case("the floppy fills up in the middle of a group",
+         hosts={DOS},
+         stdin=b"\nab\n" + numbered_list(4500),
+         dos_disk="360",
+         stdout=b"",
+         stderr=b"Runtime error 101 at 0002:0001.\r\n",
+         status=101,
+         verify=full_disk_of(4500)),
     Case("a group file that cannot take its header",
          hosts={POSIX},
          before={"list.txt": numbered_list(1)},
@@ -652,7 +704,10 @@ CASES = [
          status=1,
          # A control character is no part of a name on Windows.
          on_windows={"stdout": dialogue(b"list.txt\rab", b"ab")
-                     + b"\r\nProblem  123: Opening Ascii File."}),
+                     + b"\r\nProblem  123: Opening Ascii File."},
+         # DOS refuses the control character in a name as a path it cannot find.
+         on_dos={"stdout": dialogue(b"list.txt\rab", b"ab")
+                 + b"\r\nDos Error  3, while Opening Ascii File.\r\n"}),
     Case("answers without a final line end",
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nab",
@@ -778,29 +833,32 @@ CASES = [
          + b"Opening Group File Name: AB1.GRP\r\n"
          b"\r\nDos Error  5, while Opening Group file AB1.GRP\r\n",
          status=1,
-         added=NINETY_NINE[1]),
+         added=NINETY_NINE[1],
+         on_dos={"stdout": dialogue(b"list.txt", b"ab") + NINETY_NINE[0]
+                 + b"Opening Group File Name: AB1.GRP\r\n"
+                 b"\r\nDos Error  2, while Opening Group file AB1.GRP\r\n"}),
     Case("a Group ID with a backslash on Windows",
-         hosts={WINDOWS},
+         hosts={WINDOWS, DOS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\n..\\ab\n",
          stdout=dialogue(b"list.txt", b"..\\ab")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
     Case("a Group ID with a colon on Windows",
-         hosts={WINDOWS},
+         hosts={WINDOWS, DOS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nc:ab\n",
          stdout=dialogue(b"list.txt", b"c:ab")
          + b"\r\nProblem 1101: Group ID contains a path character.",
          status=1),
     Case("a Group ID that names a device on Windows",
-         hosts={WINDOWS},
+         hosts={WINDOWS, DOS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\ncOm\n",
          stdout=dialogue(b"list.txt", b"cOm") + b"\r\nProblem 1102: Group ID names a device.",
          status=1),
     Case("a Group ID that is LPT on Windows",
-         hosts={WINDOWS},
+         hosts={WINDOWS, DOS},
          before={"list.txt": numbered_list(1)},
          stdin=b"list.txt\nlpt\n",
          stdout=dialogue(b"list.txt", b"lpt") + b"\r\nProblem 1102: Group ID names a device.",
@@ -810,7 +868,7 @@ CASES = [
     # and con.x CON.X0.GRP, the console. COM and AUX are not run: under wine they reach a
     # serial line.
     *(Case(f"the Group ID {group_id!r} names a device on Windows",
-           hosts={WINDOWS},
+           hosts={WINDOWS, DOS},
            before={"list.txt": numbered_list(1)},
            stdin=b"list.txt\n" + group_id + b"\n",
            stdout=dialogue(b"list.txt", group_id) + b"\r\nProblem 1102: Group ID names a device.",
@@ -819,13 +877,14 @@ CASES = [
                        b"lpt1.", b"LpT9.")),
     # And where the part before the first dot is no device's name, the names are files.
     *(Case(f"the Group ID {group_id!r} makes files on Windows",
-           hosts={WINDOWS},
+           hosts={WINDOWS, DOS},
            before={"list.txt": numbered_list(1)},
            stdin=b"list.txt\n" + group_id + b"\n",
            stdout=dialogue(b"list.txt", group_id) + numbered_groups(1, group_id.upper())[0]
            + SUCCESS,
            status=0,
-           added=numbered_groups(1, group_id.upper())[1])
+           added=numbered_groups(1, group_id.upper())[1],
+           on_dos=refused_on_dos(group_id) if b"." in group_id else {})
       for group_id in (b"nul", b"Prn", b"null.", b"lpt.")),
     Case("a Group ID that Windows refuses in a file name",
          hosts={WINDOWS},
@@ -978,10 +1037,9 @@ CASES = [
          stdout=dialogue(b"ab1.grp", b"ab") + ONE_FIFTY_GROUPS[0] + SUCCESS,
          status=0,
          added=ONE_FIFTY_GROUPS[1],
-         # Windows' names match without regard to case: the two are one file.
-         on_windows={"stdout": dialogue(b"ab1.grp", b"ab") + NINETY_NINE[0]
-                     + refused_as_the_list(b"AB1.GRP"),
-                     "status": 1, "added": NINETY_NINE[1]}),
+         # Windows' and DOS's names match without regard to case: the two are one file.
+         on_windows=ONE_FILE_IN_ANY_CASE,
+         on_dos=ONE_FILE_IN_ANY_CASE),
     Case("a group file name that is a link to another file is written through",
          hosts={POSIX, WINDOWS},
          before={"list.txt": numbered_list(1), "kept.bin": b"x" * 500},
@@ -1143,6 +1201,35 @@ CASES = [
 ]
 
 
+# The cases of every host that DOS cannot make, by name, and why.
+DOS_CANNOT = {
+    "standard output full": "DOS has no device that is always full; a full disk stands for it",
+    "help that cannot be written":
+        "DOS has no device that is always full; a full disk stands for it",
+    "standard output a pipe whose reader has gone": "DOS has no pipes",
+    "help to a pipe whose reader has gone": "DOS has no pipes",
+    "an endless list on standard input stops at the group limit":
+        "DOS has no pipes: standard input is a file, made before the run",
+    # A name of more than 8 characters before the dot is no DOS file's: DOS shows such a
+    # file of the host's under a short name of its own.
+    "a 13-character name is cut to 12": "DOS keeps 8.3 names: no list is named abcdefghijkl",
+    "a cut list name that is there: no hint":
+        "DOS keeps 8.3 names: no list is named my_long_list",
+    "a cut list name that is a folder: no hint":
+        "DOS keeps 8.3 names: no folder is named long_folder_",
+}
+
+
+def line_end() -> bytes:
+    """How the program ends a line of its own on this run's host."""
+    return b"\r\n" if HOST == DOS else b"\n"
+
+
+def dos_text(text: bytes) -> bytes:
+    """`text` with every line end CR LF, as the DOS programs end their own lines."""
+    return re.sub(rb"(?<!\r)\n", b"\r\n", text)
+
+
 def snapshot(folder: str, modes: Optional[Dict[str, int]] = None) -> Dict[str, object]:
     """Every file below `folder` with its bytes, every folder, and every link's target;
     each file's permission bits go to `modes`."""
@@ -1283,7 +1370,20 @@ def case_on_this_host(test: unittest.TestCase, case: Case) -> Case:
             case, added={windows_name(name): content for name, content in case.added.items()})
     if HOST == WEB:
         return dataclasses.replace(case, **case.on_web)
+    if HOST == DOS:
+        if case.name in DOS_CANNOT:
+            test.skipTest(DOS_CANNOT[case.name])
+        return dos_case(case)
     return case
+
+
+def dos_case(case: Case) -> Case:
+    """The case as the DOS build meets it: its own fields where DOS differs, and the lines
+    of standard error ended as DOS ends them."""
+    dos = dataclasses.replace(case, **case.on_dos)
+    if "stderr" not in case.on_dos:
+        dos = dataclasses.replace(dos, stderr=dos_text(dos.stderr))
+    return dos
 
 
 def lay_out_folder(test: unittest.TestCase, case: Case, folder: str) -> bool:
@@ -1404,8 +1504,83 @@ def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folde
                      + ", ".join(wrong[:5]))
 
 
+# What each case of the table left on DOS: its folder, what stood in it before, and the
+# run's streams and status, all from one launch of DOSBox before the tests compare them.
+DOS_RUNS: Dict[str, tuple] = {}
+
+
+def mtools(*arguments: str) -> subprocess.CompletedProcess:
+    if shutil.which(arguments[0]) is None:
+        raise dosbox.DosboxMissing(f"{arguments[0]} not found: apt-get install mtools")
+    return subprocess.run(arguments, capture_output=True,
+                          env=dict(os.environ, MTOOLS_SKIP_CHECK="1"))
+
+
+def make_floppy(image: str, kib: str) -> None:
+    """An empty FAT floppy image of `kib` KiB."""
+    made = mtools("mformat", "-C", "-f", kib, "-i", image, "::")
+    if made.returncode != 0:
+        raise RuntimeError("mformat failed: " + made.stderr.decode(errors="replace"))
+
+
+def copy_floppy(image: str, folder: str) -> None:
+    """Every file of the floppy `image` into the host folder `folder`."""
+    listed = mtools("mdir", "-b", "-i", image, "::")
+    if listed.returncode != 0 or not listed.stdout.strip():
+        return  # an empty disk has nothing to copy
+    copied = mtools("mcopy", "-n", "-s", "-i", image, "::*", folder)
+    if copied.returncode != 0:
+        raise RuntimeError("mcopy failed: " + copied.stderr.decode(errors="replace"))
+
+
+def run_table_on_dos(cases: List[Case]) -> None:
+    """Runs every case DOS makes in one launch of DOSBox: each in a folder of its own below
+    K, its streams in R, the program at the root of drive C."""
+    top = tempfile.mkdtemp(prefix="asc2grp-e2e-dos-")
+    atexit.register(shutil.rmtree, top, True)
+    os.mkdir(os.path.join(top, "K"))
+    os.mkdir(os.path.join(top, "R"))
+    shutil.copy(BINARY, os.path.join(top, "ASC2GRP.EXE"))
+    runs, prepared, floppies = [], [], {}
+    for index, case in enumerate(cases):
+        if DOS not in case.hosts or case.name in DOS_CANNOT or needs_root(case):
+            continue
+        case = dos_case(case)
+        folder = os.path.join(top, "K", str(index))
+        os.mkdir(folder)
+        lay_out_folder(None, case, folder)
+        present = names_in(folder)
+        dos_folder = f"C:\\K\\{index}"
+        if case.dos_disk:
+            # The one floppy drive, A:, whose files come back to the case's folder after.
+            image = os.path.join(top, f"{index}.IMG")
+            make_floppy(image, case.dos_disk)
+            floppies["a"] = image
+            dos_folder = "A:\\"
+        results = os.path.join(top, "R", str(index))
+        with open(results + ".IN", "wb") as f:
+            f.write(case.stdin)
+        dos_results = f"C:\\R\\{index}"
+        runs.append(dosbox.Run(folder=dos_folder, program="C:\\ASC2GRP.EXE",
+                               stdin=case.stdin_file or dos_results + ".IN",
+                               stdout=dos_results + ".OUT", stderr=dos_results + ".ERR",
+                               status=dos_results + ".RC",
+                               tail=dosbox.command_tail([os.fsencode(a) for a in case.arguments])))
+        prepared.append((case.name, folder, present, results))
+    dosbox.run_batch(DOS_RUNNER, {"c": top}, top, "c", runs, floppy_mounts=floppies)
+    for image in floppies.values():
+        copy_floppy(image, os.path.join(top, "K", os.path.basename(image)[:-4]))
+    for name, folder, present, results in prepared:
+        outcome = dosbox.read_outcome(results + ".OUT", results + ".ERR", results + ".RC")
+        DOS_RUNS[name] = (folder, present, Outcome(outcome.status, outcome.stdout, outcome.stderr))
+
+
 def run_case(test: unittest.TestCase, case: Case) -> None:
     case = case_on_this_host(test, case)
+    if HOST == DOS:
+        folder, present, outcome = DOS_RUNS[case.name]
+        compare_outcome(test, case, outcome, folder, present)
+        return
     as_nobody = case.as_nobody and os.geteuid() == 0
     folder = tempfile.mkdtemp(prefix="asc2grp-e2e-",
                               dir=folder_for_nobody(test) if as_nobody else None)
@@ -1434,7 +1609,8 @@ class Dialogue(unittest.TestCase):
             result = launch([*RUN_WITH, BINARY, option], stdin=subprocess.DEVNULL,
                             capture_output=True, timeout=60)
             self.assertEqual((result.returncode, result.stderr), (0, b""), option)
-            self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]\n"), option)
+            self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]" + line_end()),
+                            option)
             shown.append(result.stdout)
         self.assertEqual(shown[0], shown[1], "-h prints what --help prints")
 
@@ -1442,13 +1618,15 @@ class Dialogue(unittest.TestCase):
         result = launch([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,
                         capture_output=True, timeout=60)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
-                         (0, b"asc2grp " + built_version(BINARY) + b"\n", b""))
+                         (0, b"asc2grp " + built_version(BINARY) + line_end(), b""))
 
     def test_a_reader_that_goes_away_in_the_middle_is_a_runtime_stop(self) -> None:
         """The reader of standard output leaves after the two prompts, while the program
         waits for the list on standard input. The list then comes: the console's next write
         fails, which stops the run with 160 on standard error; the groups closed before it
         are whole, the one being made holds a prefix of its bytes."""
+        if HOST == DOS:
+            self.skipTest("DOS has no pipes")
         folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
         try:
             process = subprocess.Popen([*RUN_WITH, BINARY], cwd=folder, stdin=subprocess.PIPE,
@@ -1525,6 +1703,13 @@ if __name__ == "__main__":
         HOST = WINDOWS if sys.argv[1] == "--run-with" else WEB
         RUN_WITH = [os.path.abspath(sys.argv.pop(2))]
         sys.argv.pop(1)
+    elif sys.argv[1] == "--dos-runner":
+        HOST = DOS
+        DOS_RUNNER = os.path.abspath(sys.argv.pop(2))
+        sys.argv.pop(1)
+        # A run outside the table goes through scripts/dos-run, one launch of DOSBox each.
+        RUN_WITH = [sys.executable, "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                      "..", "scripts", "dos-run")]
     BINARY = os.path.abspath(sys.argv.pop(1))
     if HOST == WINDOWS:
         launch = wine_launch.run
@@ -1539,5 +1724,10 @@ if __name__ == "__main__":
             print(f"skipped: {reason}")
             sys.exit(SKIPPED)
     add_cases(as_root)
+    if HOST == DOS and not as_root:
+        try:
+            run_table_on_dos(CASES)
+        except dosbox.DosboxMissing as missing:
+            sys.exit(str(missing))
     # The cases that need root are all in the table: the rest ran in the ordinary run.
     unittest.main(verbosity=2, defaultTest="EndToEnd" if as_root else None)
