@@ -12,7 +12,7 @@ endif()
 # What every DOS program stands on: the startup code, DOS's calls, and the routines the
 # compiler calls, which a C library would bring.
 add_library(asc2grp_dos_runtime STATIC src/platform/dos_start.S src/platform/dos_calls.cpp
-                                       src/platform/dos_runtime.cpp
+                                       src/platform/dos_exit.cpp src/platform/dos_runtime.cpp
                                        src/platform/dos_runtime_symbols.cpp)
 target_include_directories(asc2grp_dos_runtime PUBLIC src)
 target_compile_options(asc2grp_dos_runtime PRIVATE
@@ -61,6 +61,14 @@ asc2grp_dos_program(asc2grp 0x10000 ${ASC2GRP_STACK_SIZE}
 asc2grp_dos_program(grpview 0x10000 ${ASC2GRP_STACK_SIZE}
   SOURCES src/grpview/grpview_dos_main.cpp LIBRARIES grpview_core asc2grp_host)
 
+# The same two programs for the stack test, STKASC.EXE and STKVIEW.EXE: their end reads
+# back how deep the stack went, and says so on standard error.
+asc2grp_dos_program(stkasc 0x10000 ${ASC2GRP_STACK_SIZE}
+  SOURCES src/dos_main.cpp tests/dos_stack_report.cpp LIBRARIES asc2grp_core asc2grp_host)
+asc2grp_dos_program(stkview 0x10000 ${ASC2GRP_STACK_SIZE}
+  SOURCES src/grpview/grpview_dos_main.cpp tests/dos_stack_report.cpp
+  LIBRARIES grpview_core asc2grp_host)
+
 # The tests' runner, DOSRUN.EXE: it runs the programs with their standard streams in files
 # and keeps their exit statuses, in a data segment of 16 KiB, so that DOS has the rest of
 # its memory for the program it runs.
@@ -78,4 +86,8 @@ if(ASC2GRP_TESTS)
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/end_to_end_test.py
             --dos-runner ${CMAKE_CURRENT_BINARY_DIR}/DOSRUN.EXE
             ${CMAKE_CURRENT_BINARY_DIR}/ASC2GRP.EXE)
+  # How deep the programs' stack goes in their deepest runs, with 8 KiB to spare.
+  add_test(NAME dos_stack
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/dos_stack_test.py
+            ${CMAKE_CURRENT_BINARY_DIR})
 endif()

@@ -62,10 +62,16 @@ TEST(ConvertGroups, WritesEachGroupFileInOneWrite) {
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
   ConvertGroups(console, GroupId("ab"), typed);
-  // The list is read a block at a time, as large as the host's read block.
+  // Each group file: one create, one write, one close, whatever the host's buffer sizes;
+  // the list is read a block at a time, as large as the host's read block, and once more
+  // to find its end.
+  for (const char* name : {"AB0.GRP", "AB1.GRP", "AB2.GRP"}) {
+    EXPECT_EQ(fake.CallsOn(FakeOperation::Write, name), 1u) << name;
+    EXPECT_EQ(fake.CallsOn(FakeOperation::Create, name), 1u) << name;
+    EXPECT_EQ(fake.CallsOn(FakeOperation::Close, name), 1u) << name;
+  }
   const std::size_t list_reads = (ListOf(250).size() + InputBlockSize - 1) / InputBlockSize;
-  EXPECT_EQ(fake.call_log.size(), list_reads + 3 * 3 + 1)
-      << "the reads of the list, a create, a write and a close a group, the last read";
+  EXPECT_EQ(fake.CallsOn(FakeOperation::Read, "<stdin>"), list_reads + 1);
   ASSERT_EQ(fake.files.size(), 3u);
   EXPECT_EQ(fake.files["AB0.GRP"].size(), 2 + 99 * 91u);
   EXPECT_EQ(fake.files["AB1.GRP"].substr(0, 2), "\x63\x00"s);

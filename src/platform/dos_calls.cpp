@@ -12,13 +12,6 @@ bool CallDos(DosRegisters& registers) {
   return failed;
 }
 
-void EndDosProcess(int status) {
-  DosRegisters end{.ax = static_cast<std::uint16_t>(0x4C00 | (status & 0xFF))};
-  (void)CallDos(end);
-  for (;;) {
-  }
-}
-
 std::uint32_t TimerTicksSinceMidnight() {
   std::uint16_t low = 0, high = 0;
   // Read with interrupts off, so that the timer does not count between the two halves.

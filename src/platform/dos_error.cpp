@@ -47,9 +47,11 @@ ErrorCode DosErrorCode(HostError host_error, IoDirection) {
 }
 
 FailureWords DosFailureWords(HostError host_error) {
-  auto known = std::find_if(KnownErrors.begin(), KnownErrors.end(),
-                            [host_error](const ErrorWords& e) { return e.error == host_error; });
-  if (known != KnownErrors.end()) return FailureWords(known->words);
+  // A plain look through the table: the compiler makes a switch of a search it can see
+  // through, whose table of jumps the DOS programs' data segment has no room for.
+  for (const ErrorWords& known : KnownErrors) {
+    if (known.error == host_error) return FailureWords(known.words);
+  }
   std::array<char, MaxNumberLength> number;
   std::size_t length = LayOutNumber(static_cast<std::int64_t>(host_error), {}, number);
   FailureWords words("DOS error ");

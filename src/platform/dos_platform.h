@@ -65,8 +65,8 @@ class DosPlatform final : public Platform {
   // file opened when every place was taken.
   [[nodiscard]] const CanonicalName* NameOf(FileHandle file) const;
 
-  // Files open at once: the list, a group file, the viewer's one file, and room to spare.
-  std::array<CanonicalName, 4> open_names_;
+  // Files open at once: the list and a group file, or the viewer's one file, and one more.
+  std::array<CanonicalName, 3> open_names_;
   // The clock: the ticks last read, and the days passed, as the count starts again at
   // midnight.
   std::uint32_t last_ticks_ = 0;

@@ -9,11 +9,12 @@
 
 namespace asc2grp {
 
-// One block of the list read ahead: a few sectors per read.
-constexpr std::size_t InputBlockSize = 4 * 1024;
+// One block of the list read ahead: four sectors a read.
+constexpr std::size_t InputBlockSize = 2 * 1024;
 
-// Enough for the progress lines of a group between two writes to a file.
-constexpr std::size_t ConsoleBufferSize = 2 * 1024;
+// The progress lines of a group go out in two writes or so to a file: DOS takes them at
+// once, and the stack keeps its 8 KiB to spare.
+constexpr std::size_t ConsoleBufferSize = 512;
 
 // DOS numbers no files: what tells one from another is drawn from its canonical name, in
 // three numbers of 16 bits. A run keeps one identity for each of its up to 1000 group
@@ -24,8 +25,10 @@ using FileIdentityPart = std::uint16_t;
 // folder path of 64 characters and a name, with room to spare.
 constexpr std::size_t PathCapacity = 260;
 
-// The stack, from the top of the data segment down: what the segment leaves once the data
-// is laid out, of which the deepest run uses this much and no more.
-constexpr std::size_t StackSize = 52 * 1024;
+// The stack, from the top of the data segment down: the link fails when the data leaves it
+// less. The deepest run takes about 47 KiB (1000 group files' names and identities, a
+// group's entries and its file's bytes, two read blocks); the stack test holds it to 8 KiB
+// below what the data leaves.
+constexpr std::size_t StackSize = 54 * 1024;
 
 }  // namespace asc2grp
