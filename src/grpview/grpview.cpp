@@ -230,8 +230,8 @@ GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const Rea
 
 // Shows one file as the form asks, a table with its bytes as they are when `raw`; false
 // when it could not be shown as asked.
-bool ShowFile(Console& out, const ViewRequest& request, bool raw, bool first,
-              std::string_view name, const ReadFile& file, const GroupFileCheck& check) {
+bool ShowFile(Console& out, const ViewRequest& request, bool raw, bool first, std::string_view name,
+              const ReadFile& file, const GroupFileCheck& check) {
   const Form form = request.form;
   std::span<const char> bytes(file.bytes.data(), file.kept);
   switch (form) {
@@ -266,9 +266,9 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   // each file in code page 437 too, so that its output is of one encoding: a console that
   // shows characters must read it so. Where the host shows code page 437 itself (DOS), the
   // table is that already.
-  const bool raw = request.form == Form::Raw ||
-                   (request.form == Form::Table &&
-                    platform.ShownEncoding() == TextEncoding::CodePage437);
+  const bool raw =
+      request.form == Form::Raw ||
+      (request.form == Form::Table && platform.ShownEncoding() == TextEncoding::CodePage437);
   if (raw || (request.form == Form::List && !request.utf8)) {
     platform.SetOutputEncoding(TextEncoding::CodePage437);
   }
