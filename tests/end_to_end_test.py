@@ -1074,16 +1074,27 @@ CASES = [
          status=1),
     # The hints after a run that went wrong without a word.
     # Editors' "Unicode": UTF-16 with its byte order mark, low or high byte first. Read as
-    # code page 437, its CR ends a line and the NUL after it starts the next.
-    *(Case(f"a list saved as UTF-16, {order} byte first",
+    # code page 437, its CR ends a line and the NUL after it starts the next. With LF line
+    # ends alone it is one line, and that hint comes first. The mark is looked for at the
+    # list's start, not at each group's: a list of more than 99 lines has its hint too.
+    *(Case(f"a list saved as UTF-16, {what}",
            before={"list.txt": listing},
            stdin=b"list.txt\nab\n",
-           stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
-           stderr=UTF16_HINT,
+           stdout=dialogue(b"list.txt", b"ab") + shown + SUCCESS,
+           stderr=hints,
            status=0,
-           added={"AB0.GRP": b"\x00\x00"})
-      for order, listing in (("low", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0"),
-                             ("high", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n"))),
+           added=dict.fromkeys(made, b"\x00\x00"))
+      for what, listing, shown, hints, made in (
+          ("low byte first", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0", group_lines(b"AB0", 2),
+           UTF16_HINT, ["AB0.GRP"]),
+          ("high byte first", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n", group_lines(b"AB0", 2),
+           UTF16_HINT, ["AB0.GRP"]),
+          ("low byte first, LF line ends", b"\xff\xfeN\0a\0m\0e\0\n\0", group_lines(b"AB0", 1),
+           NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
+          ("high byte first, LF line ends", b"\xfe\xff\0N\0a\0m\0e\0\n", group_lines(b"AB0", 1),
+           NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
+          ("more than 99 lines", b"\xff\xfe" + b"N\0a\0m\0e\0\r\0\n\0" * 100,
+           group_lines(b"AB0", 99) + group_lines(b"AB1", 2), UTF16_HINT, ["AB0.GRP", "AB1.GRP"]))),
     Case("a group file of an earlier run follows this run's",
          before={"list.txt": ONE_FIFTY, **numbered_groups(450)[1]},
          stdin=b"list.txt\nab\n",
@@ -1128,6 +1139,13 @@ CASES = [
          status=1,
          on_windows={"stdout": dialogue(b"nofolder/list_of_names.txt", b"ab")
                      + b"\r\nDos Error  3, while Opening Ascii File.\r\n"}),
+    Case("a cut list name whose folder part is a file",
+         before={"list.txt": b""},
+         stdin=b"list.txt/abcdefghijk\nab\n",
+         stdout=dialogue(b"list.txt/abcdefghijk", b"ab")
+         + b"\r\nDos Error  3, while Opening Ascii File.\r\n",
+         stderr=cut_name_hint(b"list.txt/abc"),
+         status=1),
     Case("a cut list name that is a folder: no hint",
          before={"long_folder_": FOLDER},
          stdin=b"long_folder_name\nab\n",
