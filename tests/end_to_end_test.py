@@ -132,6 +132,9 @@ class Case:
     # read end is closed before the program starts, or REGULAR_FILE for a file outside
     # the folder whose content is then compared as standard output.
     stdout_to: Optional[str] = None
+    # Standard error into the pipe of standard output, as 2>&1 puts it: `stdout` holds the
+    # bytes of both in the order they came, and `stderr` is b"".
+    one_stream: bool = False
     prepare: Optional[Callable[[str], None]] = None
     tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
     file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
@@ -1158,6 +1161,32 @@ CASES = [
          stdout=dialogue(b"\x1b[2Jabcdefgh.txt", b"ab") + NOT_FOUND,
          stderr=cut_name_hint(b"\\x1B[2Jabcdefgh"),
          status=1),
+    # Standard output and standard error as one stream (2>&1): whatever goes to standard
+    # error follows the console's bytes before it, never lands inside them.
+    Case("the hints follow the transcript on one stream",
+         one_stream=True,
+         before={"list.txt": b"\xff\xfeN\0a\0m\0e\0\n\0", "AB1.GRP": b"an earlier run's"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS + NO_CR_HINT
+         + UTF16_HINT + left_behind_hint(b"AB1.GRP"),
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    Case("a report's hint follows the report on one stream",
+         one_stream=True,
+         stdin=b"my_long_list.txt\nab\n",
+         stdout=dialogue(b"my_long_list.txt", b"ab") + NOT_FOUND + cut_name_hint(b"my_long_list"),
+         status=1),
+    Case("a runtime stop's line follows the counters on one stream",
+         hosts={POSIX},
+         one_stream=True,
+         before={"list.txt": numbered_list(150)},
+         file_size_limit=5000,
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(54)
+         + b"Runtime error 101 at 0002:0001.\r\n",
+         status=101,
+         added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
 ]
 
 
@@ -1375,7 +1404,8 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
             command, cwd=folder,
             input=None if feeder or stdin_file else case.stdin,
             stdin=feeder.stdout if feeder else stdin_file,
-            stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
+            stdout=stdout_file or subprocess.PIPE,
+            stderr=subprocess.STDOUT if case.one_stream else subprocess.PIPE,
             preexec_fn=in_child, timeout=300)
         stdout = result.stdout or b""
         if case.stdout_to == REGULAR_FILE:
@@ -1390,7 +1420,7 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
             feeder.stdout.close()
             feeder.kill()
             feeder.wait()
-    return Outcome(result.returncode, stdout, result.stderr)
+    return Outcome(result.returncode, stdout, result.stderr or b"")
 
 
 def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folder: str,
