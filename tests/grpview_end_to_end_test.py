@@ -531,9 +531,16 @@ class GroupView(unittest.TestCase):
             self.assertEqual((result.returncode, result.stdout, result.stderr),
                              (0, b"*.GRP: 0 entries\n", b""))
             return
+        program = "Z:" + GRPVIEW.replace("/", "\\")
+        # * alone matches every name the system lists, among them . and .., the folder
+        # itself and the one above it, which are no files to show.
+        result = launch([*RUN_WITH, "cmd", "/c", f"{program} *"], cwd=self.folder,
+                        capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, b"-x.GRP: 0 entries\n\nAB0.GRP: 0 entries\n\nAB1.GRP: 0 entries\n\n"
+                          b"list.txt: 0 entries\n", b""))
         os.mkdir(os.path.join(self.folder, "sub"))
         self.put("sub/AB5.GRP", empty)
-        program = "Z:" + GRPVIEW.replace("/", "\\")
         shown = {name: name.encode() + b": 0 entries\n" for name in ("AB0.GRP", "AB1.GRP",
                                                                     "-x.GRP")}
         shown["sub"] = b"sub\\\\AB5.GRP: 0 entries\n"
