@@ -156,12 +156,17 @@ class Pane(unittest.TestCase):
         shown = subprocess.run(self.tmux(*arguments), capture_output=True, check=True).stdout
         return [line.rstrip() for line in shown.decode(self.screen_encoding).split("\n")]
 
-    def wait_for(self, text: str, history: bool = False) -> list:
+    def wait_for(self, text: str, history: bool = False, unless: str = "") -> list:
+        """Waits until a line of the screen holds `text`; fails at once where one holds
+        `unless` first, a screen on which `text` is not to come."""
         deadline = time.monotonic() + self.patience
         while time.monotonic() < deadline:
             lines = self.screen(history)
             if any(text in line for line in lines):
                 return lines
+            if unless and any(unless in line for line in lines):
+                self.fail(f"{unless!r} appeared where {text!r} was awaited; the screen shows "
+                          f"{lines!r}")
             time.sleep(0.05)
         self.fail(f"{text!r} never appeared; the screen shows {self.screen(history)!r}")
 
