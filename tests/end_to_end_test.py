@@ -132,6 +132,9 @@ class Case:
     # read end is closed before the program starts, or REGULAR_FILE for a file outside
     # the folder whose content is then compared as standard output.
     stdout_to: Optional[str] = None
+    # Standard error into the pipe of standard output, as 2>&1 puts it: `stdout` holds the
+    # bytes of both in the order they came, and `stderr` is b"".
+    one_stream: bool = False
     prepare: Optional[Callable[[str], None]] = None
     tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
     file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
@@ -1074,16 +1077,27 @@ CASES = [
          status=1),
     # The hints after a run that went wrong without a word.
     # Editors' "Unicode": UTF-16 with its byte order mark, low or high byte first. Read as
-    # code page 437, its CR ends a line and the NUL after it starts the next.
-    *(Case(f"a list saved as UTF-16, {order} byte first",
+    # code page 437, its CR ends a line and the NUL after it starts the next. With LF line
+    # ends alone it is one line, and that hint comes first. The mark is looked for at the
+    # list's start, not at each group's: a list of more than 99 lines has its hint too.
+    *(Case(f"a list saved as UTF-16, {what}",
            before={"list.txt": listing},
            stdin=b"list.txt\nab\n",
-           stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
-           stderr=UTF16_HINT,
+           stdout=dialogue(b"list.txt", b"ab") + shown + SUCCESS,
+           stderr=hints,
            status=0,
-           added={"AB0.GRP": b"\x00\x00"})
-      for order, listing in (("low", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0"),
-                             ("high", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n"))),
+           added=dict.fromkeys(made, b"\x00\x00"))
+      for what, listing, shown, hints, made in (
+          ("low byte first", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0", group_lines(b"AB0", 2),
+           UTF16_HINT, ["AB0.GRP"]),
+          ("high byte first", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n", group_lines(b"AB0", 2),
+           UTF16_HINT, ["AB0.GRP"]),
+          ("low byte first, LF line ends", b"\xff\xfeN\0a\0m\0e\0\n\0", group_lines(b"AB0", 1),
+           NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
+          ("high byte first, LF line ends", b"\xfe\xff\0N\0a\0m\0e\0\n", group_lines(b"AB0", 1),
+           NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
+          ("more than 99 lines", b"\xff\xfe" + b"N\0a\0m\0e\0\r\0\n\0" * 100,
+           group_lines(b"AB0", 99) + group_lines(b"AB1", 2), UTF16_HINT, ["AB0.GRP", "AB1.GRP"]))),
     Case("a group file of an earlier run follows this run's",
          before={"list.txt": ONE_FIFTY, **numbered_groups(450)[1]},
          stdin=b"list.txt\nab\n",
@@ -1128,6 +1142,13 @@ CASES = [
          status=1,
          on_windows={"stdout": dialogue(b"nofolder/list_of_names.txt", b"ab")
                      + b"\r\nDos Error  3, while Opening Ascii File.\r\n"}),
+    Case("a cut list name whose folder part is a file",
+         before={"list.txt": b""},
+         stdin=b"list.txt/abcdefghijk\nab\n",
+         stdout=dialogue(b"list.txt/abcdefghijk", b"ab")
+         + b"\r\nDos Error  3, while Opening Ascii File.\r\n",
+         stderr=cut_name_hint(b"list.txt/abc"),
+         status=1),
     Case("a cut list name that is a folder: no hint",
          before={"long_folder_": FOLDER},
          stdin=b"long_folder_name\nab\n",
@@ -1140,6 +1161,32 @@ CASES = [
          stdout=dialogue(b"\x1b[2Jabcdefgh.txt", b"ab") + NOT_FOUND,
          stderr=cut_name_hint(b"\\x1B[2Jabcdefgh"),
          status=1),
+    # Standard output and standard error as one stream (2>&1): whatever goes to standard
+    # error follows the console's bytes before it, never lands inside them.
+    Case("the hints follow the transcript on one stream",
+         one_stream=True,
+         before={"list.txt": b"\xff\xfeN\0a\0m\0e\0\n\0", "AB1.GRP": b"an earlier run's"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS + NO_CR_HINT
+         + UTF16_HINT + left_behind_hint(b"AB1.GRP"),
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    Case("a report's hint follows the report on one stream",
+         one_stream=True,
+         stdin=b"my_long_list.txt\nab\n",
+         stdout=dialogue(b"my_long_list.txt", b"ab") + NOT_FOUND + cut_name_hint(b"my_long_list"),
+         status=1),
+    Case("a runtime stop's line follows the counters on one stream",
+         hosts={POSIX},
+         one_stream=True,
+         before={"list.txt": numbered_list(150)},
+         file_size_limit=5000,
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(54)
+         + b"Runtime error 101 at 0002:0001.\r\n",
+         status=101,
+         added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
 ]
 
 
@@ -1357,7 +1404,8 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
             command, cwd=folder,
             input=None if feeder or stdin_file else case.stdin,
             stdin=feeder.stdout if feeder else stdin_file,
-            stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
+            stdout=stdout_file or subprocess.PIPE,
+            stderr=subprocess.STDOUT if case.one_stream else subprocess.PIPE,
             preexec_fn=in_child, timeout=300)
         stdout = result.stdout or b""
         if case.stdout_to == REGULAR_FILE:
@@ -1372,7 +1420,7 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
             feeder.stdout.close()
             feeder.kill()
             feeder.wait()
-    return Outcome(result.returncode, stdout, result.stderr)
+    return Outcome(result.returncode, stdout, result.stderr or b"")
 
 
 def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folder: str,
