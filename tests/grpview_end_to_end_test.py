@@ -138,6 +138,30 @@ class GroupView(unittest.TestCase):
                          b"grpview: BAD.GRP: byte 100: the file ends inside an entry the "
                          b"header counts\ngrpview: NONE.GRP: " + REASONS["missing"] + b"\n")
 
+    def test_a_fault_follows_the_files_before_it_on_one_stream(self) -> None:
+        """With standard error sent where standard output goes (2>&1), each fault's line
+        stands after what was shown of the files named before it."""
+        self.put("AB0.GRP", THREE)
+        self.put("AB1.GRP", THREE)
+        for arguments, shown in [
+                (("AB0.GRP", "NONE.GRP", "AB1.GRP"),
+                 b"AB0.GRP: 3 entries\n" + HEADING + THREE_ROWS
+                 + b"grpview: NONE.GRP: " + REASONS["missing"] + b"\n"
+                 + b"\nAB1.GRP: 3 entries\n" + HEADING + THREE_ROWS),
+                (("--json", "AB0.GRP", "NONE.GRP"),
+                 b'{"files": [\n  {"name": "AB0.GRP", "valid": true, "count": 3, "entries": ['
+                 b'\n    {"column1": "Anders, Birgit", "column2": "", "column3": "Harbour Road '
+                 b'12", "column4": ""},\n    {"column1": "Br\xc3\xbcck, J\xc3\xb6rg", "column2"'
+                 b': "", "column3": "Stra\xc3\x9fe 4", "column4": ""},\n    {"column1": "Tab'
+                 b'\\u0009inside", "column2": "", "column3": "x", "column4": ""}\n  ]}'
+                 b"grpview: NONE.GRP: " + REASONS["missing"] + b"\n"
+                 b',\n  {"name": "NONE.GRP", "valid": false, "fault": {"offset": null, "message": "'
+                 + REASONS["missing"] + b'"}}\n]}\n')]:
+            with self.subTest(arguments=arguments):
+                result = launch([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+                self.assertEqual((result.returncode, result.stdout), (1, shown))
+
     def test_json_of_a_name_the_converter_made_from_an_accented_identifier(self) -> None:
         """The identifier \x82 (e acute in code page 437) makes the file \x900.GRP: not UTF-8,
         so the name is read as code page 437, and the document is one a JSON parser takes."""
