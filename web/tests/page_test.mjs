@@ -619,6 +619,19 @@ async function renameInPage(page, shownName, newName) {
   await waitForRow(page, newName);
 }
 
+// Closes the page as a person leaves it: "asked" when the browser asks first (the question
+// is dismissed, and the page stays), "closed" when it closes.
+function leavePage(page) {
+  return new Promise((resolve, reject) => {
+    page.once("dialog", async (dialog) => {
+      await dialog.dismiss();
+      resolve("asked");
+    });
+    page.once("close", () => resolve("closed"));
+    page.close({ runBeforeUnload: true }).catch(reject);
+  });
+}
+
 describe("the page never misleads, keeps names safe and loses nothing", () => {
   it("shows in the viewer the file as the folder holds it after a run, an add and a rename",
     async () => {
@@ -849,6 +862,23 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assertClean(watch);
       assert.equal(await leave(false), true, "the page closes");
       assert.deepEqual(asked, ["beforeunload"]);
+    });
+
+  it("asks nothing before the page is left once each file made is downloaded, one by one",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      // A group file the person added is theirs already: it is not asked about.
+      await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
+      await addFiles(page, phoneList);
+      await waitForRow(page, "phone.txt");
+      // The click on Run is the person's use of the page, without which a browser never asks.
+      assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+      const folder = fs.mkdtempSync(path.join(work, "download-"));
+      await downloadsTo(page, folder);
+      await clickInSight(page, 'tr[data-file="AB0.GRP"] button[aria-label="Download AB0.GRP"]');
+      assert.ok((await downloaded(folder, "AB0.GRP")).equals(sampleGroupFile()));
+      assertClean(watch);
+      assert.equal(await leavePage(page), "closed");
     });
 
   it("says invalid in the folder for a file that is no group file, as grpview checks it",
