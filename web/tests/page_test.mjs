@@ -609,14 +609,25 @@ async function waitForVerdict(page, text) {
     document.querySelector("#viewer-verdict")?.textContent === expected, { timeout: 20000 }, text);
 }
 
-// Renames a file in its row by keyboard, as a person would: Rename, the new name, Enter.
-async function renameInPage(page, shownName, newName) {
+// Asks for a file's new name in its row by keyboard, as a person would: Rename, the new
+// name, Enter.
+async function typeNewName(page, shownName, newName) {
   await page.focus(`tr[data-file="${shownName}"] ${testId("rename")}`);
   await page.keyboard.press("Enter");
   await page.waitForSelector(`tr[data-file="${shownName}"] form input:focus`);
   await page.keyboard.type(newName);
   await page.keyboard.press("Enter");
+}
+
+async function renameInPage(page, shownName, newName) {
+  await typeNewName(page, shownName, newName);
   await waitForRow(page, newName);
+}
+
+// What the folder says next, once it says anything.
+async function folderSaysNext(page) {
+  await page.waitForFunction(() => document.querySelector("#folder-status").textContent !== "");
+  return page.$eval("#folder-status", (p) => p.textContent);
 }
 
 // Closes the page as a person leaves it: "asked" when the browser asks first (the question
@@ -879,6 +890,34 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assert.ok((await downloaded(folder, "AB0.GRP")).equals(sampleGroupFile()));
       assertClean(watch);
       assert.equal(await leavePage(page), "closed");
+    });
+
+  it("says the folder is empty only while it is", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    const emptySaid = () => page.$eval("#folder-empty", (p) =>
+      p.offsetHeight > 0 && p.textContent === "The folder is empty.");
+    assert.equal(await emptySaid(), true);
+    await addFiles(page, phoneList);
+    await waitForRow(page, "phone.txt");
+    assert.equal(await emptySaid(), false);
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("refuses a rename onto the name of another file, and keeps both files as they were",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await dropFiles(page, [["A.GRP", sampleGroupFile()], ["B.GRP", Buffer.from("garbage")]]);
+      await waitForRow(page, "A.GRP");
+      await waitForRow(page, "B.GRP");
+      await typeNewName(page, "A.GRP", "B.GRP");
+      assert.equal(await folderSaysNext(page), "B.GRP is the name of another file in the folder.");
+      assert.deepEqual(await filesShown(page), [["A.GRP", "1,094 bytes", "12"],
+        ["B.GRP", "7 bytes", "invalid"]]);
+      // The field stays, for another name.
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "new-name");
+      assertClean(watch);
+      await page.close();
     });
 
   it("says invalid in the folder for a file that is no group file, as grpview checks it",
