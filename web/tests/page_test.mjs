@@ -630,6 +630,22 @@ async function folderSaysNext(page) {
   return page.$eval("#folder-status", (p) => p.textContent);
 }
 
+// Counts, in window.workerAnswers, the answers the page's workers send it, each as it
+// arrives and before the page takes it: once the count has grown, the page has taken the
+// answer too. Run before the page's own scripts.
+function countWorkerAnswers() {
+  const PageWorker = window.Worker;
+  window.workerAnswers = 0;
+  window.Worker = class extends PageWorker {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener("message", (event) => {
+        if (event.data?.type === "done") window.workerAnswers += 1;
+      });
+    }
+  };
+}
+
 // Closes the page as a person leaves it: "asked" when the browser asks first (the question
 // is dismissed, and the page stays), "closed" when it closes.
 function leavePage(page) {
@@ -919,6 +935,28 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assertClean(watch);
       await page.close();
     });
+
+  it("stays closed when Close comes before the viewer's answer to an Open", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url,
+      { beforeLoad: countWorkerAnswers });
+    const good = sampleGroupFile();
+    await dropFiles(page, [["A.GRP", good], ["B.GRP", good]]);
+    await waitForRow(page, "B.GRP");
+    await openInViewer(page, "A.GRP");
+    const answers = await page.evaluate(() => window.workerAnswers);
+    // B.GRP opened, and Close pressed at once: before the viewer's worker can answer.
+    await page.evaluate(() => {
+      document.querySelector('tr[data-file="B.GRP"] button[aria-label^="Open"]').click();
+      document.querySelector("#close-viewer").click();
+    });
+    await page.waitForFunction((before) => window.workerAnswers > before, {}, answers);
+    assert.deepEqual(await page.evaluate(() => ({
+      hidden: document.querySelector("#viewer-section").hidden,
+      focused: document.activeElement.getAttribute("aria-label"),
+    })), { hidden: true, focused: "Open A.GRP in the viewer" });
+    assertClean(watch);
+    await page.close();
+  });
 
   it("says invalid in the folder for a file that is no group file, as grpview checks it",
     async () => {
