@@ -455,7 +455,8 @@ describe("the page in Chromium", () => {
         [["Control", "End"], "name of AB999.GRP"], [["ArrowDown"], "name of AB999.GRP"],
         [["End"], "Rename AB999.GRP"], [["PageUp"], "Rename AB989.GRP"],
         [["ArrowLeft"], "Download AB989.GRP"], [["Home"], "name of AB989.GRP"],
-        [["Control", "Home"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
+        [["Control", "Home"], "name of big.txt"], [["PageDown"], "name of AB8.GRP"],
+        [["PageUp"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
         [["ArrowRight"], "Use phone.txt as the list"],
         [["ArrowDown"], "Open AB0.GRP in the viewer"]];
       for (const [chord, expected] of keys) {
@@ -738,6 +739,12 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     assert.deepEqual(await offerOf(), []);
     assert.equal(await page.$eval(testId("answer-name"), (input) => input.value),
       "my.list.of.names.text");
+    // A name of 12 characters is one the program takes as it is.
+    fs.writeFileSync(path.join(folder, "phone-24.txt"), sample);
+    await addFiles(page, path.join(folder, "phone-24.txt"));
+    await waitForRow(page, "phone-24.txt");
+    assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), "phone-24.txt");
+    assert.deepEqual(await offerOf(), []);
     // A group file keeps its name: it is never the list.
     fs.writeFileSync(path.join(folder, "a-long-group-name.GRP"), sampleGroupFile());
     await addFiles(page, path.join(folder, "a-long-group-name.GRP"));
