@@ -26,10 +26,12 @@ find_program(ASC2GRP_NODE node)
 if(NOT ASC2GRP_NODE)
   message(FATAL_ERROR "node not found: apt-get install nodejs")
 endif()
-set(web_page_sources index.html style.css page.js worker.js host.js cp437.js names.js zip.js
-                     build_page.mjs)
+# Every script of web/ may be one the page or its workers import: the page is made anew
+# when any changes, or one is added.
+file(GLOB web_page_scripts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/web/*.js")
+set(web_page_sources index.html style.css build_page.mjs)
 list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
-list(APPEND web_page_sources "${PROJECT_SOURCE_DIR}/examples/phone.txt")
+list(APPEND web_page_sources ${web_page_scripts} "${PROJECT_SOURCE_DIR}/examples/phone.txt")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
   COMMAND "${ASC2GRP_NODE}" "${PROJECT_SOURCE_DIR}/web/build_page.mjs"
           "$<TARGET_FILE:asc2grp_programs>" "${PROJECT_BINARY_DIR}/asc2grp.html"
