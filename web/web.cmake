@@ -76,10 +76,12 @@ if(ASC2GRP_TESTS)
       "ASC2GRP_PAGE=${PROJECT_BINARY_DIR}/asc2grp.html"
       "ASC2GRP_NATIVE=${PROJECT_BINARY_DIR}/native/asc2grp"
       "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
-  # The host's folder, on its own.
-  add_test(NAME web_host COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/host_test.mjs)
-  # The .zip writer, on its own.
-  add_test(NAME web_zip COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/zip_test.mjs)
+  # The modules with no page in them, each on its own under node: the host's folder, the
+  # .zip writer, the run's end.
+  foreach(module host zip run_end)
+    add_test(NAME web_${module}
+      COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/${module}_test.mjs)
+  endforeach()
   add_test(NAME page_chromium
     COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/page_test.mjs)
   add_test(NAME page_firefox
