@@ -3,7 +3,10 @@
 // what they wrote.
 
 import { cp437ToText, shownText, textToCp437 } from "./cp437.js";
-import { bytesToName, nameToBytes } from "./names.js";
+import {
+  ProgramNameLength, baseName, folderName, isGroupFile, namesForAdding, shownName,
+} from "./folder_names.js";
+import { nameToBytes } from "./names.js";
 import { ListHint, endMeaning } from "./run_end.js";
 import { isBaseName, makeZip } from "./zip.js";
 
@@ -210,12 +213,6 @@ function paintConsole() {
 // The folder as the worker last listed it, shown after each change.
 let shownFiles = [];
 
-// A name of the folder (code page 437 bytes, a character a byte) as the page shows it.
-const shownName = (name) => shownText(cp437ToText(name));
-
-// The folder's name for a name the person gave: its code page 437 bytes.
-const folderName = (text) => bytesToName(textToCp437(text));
-
 const fileNamed = (name) => shownFiles.find((file) => file.name === name);
 
 // One formatter for every number shown: a thousand rows' sizes at the end of a long run
@@ -224,10 +221,6 @@ const numbers = new Intl.NumberFormat("en");
 
 function sizeText(size) {
   return numbers.format(size) + (size === 1 ? " byte" : " bytes");
-}
-
-function isGroupFile(name) {
-  return /\.GRP$/i.test(name);
 }
 
 function button(text, label, action) {
@@ -492,46 +485,6 @@ function sayInFolder(text) {
   byId("folder-status").textContent = text;
 }
 
-// The folder is one folder of base names: of a name as a file manager, an archive or a
-// drop may give it ("../a.txt", "C:\lists\a.txt"), the last part, what follows its last
-// "/" or "\", without a drive; "" when that is "." or "..", which name no file.
-function baseName(text) {
-  const last = text.split(/[/\\]/).pop().replace(/^[A-Za-z]:/, "");
-  return last === "." || last === ".." ? "" : last;
-}
-
-const ProgramNameLength = 12;
-
-function lacksCharacter(text) {
-  return cp437ToText(textToCp437(text)) !== text;
-}
-
-// A list's name the program cannot be given: it keeps a name's first 12 characters, and
-// a character code page 437 lacks reaches it as "?".
-function needsShortName(text) {
-  return [...text].length > ProgramNameLength || lacksCharacter(text);
-}
-
-// A name of at most 12 characters for the list `text`, made as DOS makes a short name: the
-// blanks and every dot but the last dropped, a character code page 437 lacks as "_", the
-// stem cut to 8 and the extension to 3, and "~1", "~2", ... at the stem's end while the
-// name is `taken`.
-function shortName(text, taken) {
-  const dot = text.lastIndexOf(".");
-  const fit = (part) => [...part].filter((c) => c !== "." && c !== " ")
-    .map((c) => (lacksCharacter(c) ? "_" : c));
-  const stem = fit(dot > 0 ? text.slice(0, dot) : text);
-  if (stem.length === 0) stem.push("_");
-  const extension = fit(dot > 0 ? text.slice(dot + 1) : "").slice(0, 3).join("");
-  const tail = extension ? `.${extension}` : "";
-  let name = stem.slice(0, 8).join("") + tail;
-  for (let n = 1; taken(name); ++n) {
-    const mark = `~${n}`;
-    name = stem.slice(0, 8 - mark.length).join("") + mark + tail;
-  }
-  return name;
-}
-
 // Each short name given, with a way to keep the long one.
 function offerShortName(long, short) {
   const offer = document.createElement("p");
@@ -554,24 +507,20 @@ let afterRun = [];  // what became of the adds that waited for the run's end
 // file the run wrote after `at` stays, as the later write.
 async function addFiles(files, at = performance.timeOrigin + performance.now()) {
   if (files.length === 0) return;
-  const taken = new Set(shownFiles.map((file) => file.name));
+  const names = namesForAdding(files.map((file) => file.name),
+    shownFiles.map((file) => file.name));
   const adding = [];
   const offers = [];
   const nameless = [];
-  for (const file of files) {
-    const base = baseName(file.name);
-    if (base === "") {
+  files.forEach((file, i) => {
+    if (names[i] === null) {
       nameless.push(file.name);
-      continue;
+      return;
     }
-    let name = base;
-    if (!isGroupFile(base) && needsShortName(base)) {
-      name = shortName(base, (candidate) => taken.has(folderName(candidate)));
-      offers.push([base, name]);
-    }
-    taken.add(folderName(name));
-    adding.push({ name: folderName(name), file });
-  }
+    const { base, name, offered } = names[i];
+    if (offered) offers.push([base, cp437ToText(name)]);
+    adding.push({ name, file });
+  });
   const told = [];
   if (nameless.length > 0) {
     told.push(`Not added, as no file can be named so: ${nameless.map((name) =>
