@@ -2,12 +2,15 @@
 // over; the programs run in the workers (web/worker.js), and what the console shows is
 // what they wrote.
 
+import { clearScreen, newScreen, takeOutput } from "./console_screen.js";
 import { cp437ToText, shownText, textToCp437 } from "./cp437.js";
 import {
   ProgramNameLength, baseName, folderName, isGroupFile, namesForAdding, shownName,
 } from "./folder_names.js";
+import { gridMove } from "./grid.js";
 import { nameToBytes } from "./names.js";
 import { ListHint, endMeaning } from "./run_end.js";
+import { entriesText, linesText, sizeText, verdictText } from "./wording.js";
 import { isBaseName, makeZip } from "./zip.js";
 
 const $ = (testId) => document.querySelector(`[data-testid="${testId}"]`);
@@ -95,10 +98,8 @@ async function trySample() {
 }
 
 // The console: the programs' bytes as code page 437 characters, CR back to the start of
-// the line, LF to the next.
-const screen = {
-  lines: [""], column: 0, incoming: [], pending: false, following: false, blocks: [],
-};
+// the line, LF to the next (console_screen.js).
+const screen = { ...newScreen(), pending: false, following: false, blocks: [] };
 
 // The console's lines go to the screen in blocks of this many; a block the program has
 // left behind is not written again, and one out of sight is not laid out (the style sheet
@@ -106,17 +107,10 @@ const screen = {
 const BlockLines = 200;
 
 function clearConsole() {
-  screen.lines = [""];
-  screen.column = 0;
-  screen.incoming = [];
+  clearScreen(screen);
   screen.blocks = [];
   $("console").replaceChildren();
   paintConsole();
-}
-
-// Writes `piece` (no CR, no LF) over the line from the cursor on.
-function overwrite(line, column, piece) {
-  return line.slice(0, column) + piece + line.slice(column + piece.length);
 }
 
 // The programs' frames wait for the next painting, which takes them all at once: taken
@@ -128,50 +122,6 @@ function writeToConsole(bytes) {
     screen.pending = true;
     requestAnimationFrame(paintConsole);
   }
-}
-
-function takeOutput() {
-  if (screen.incoming.length === 0) return;
-  const all = new Uint8Array(screen.incoming.reduce((sum, bytes) => sum + bytes.length, 0));
-  let at = 0;
-  for (const bytes of screen.incoming) {
-    all.set(bytes, at);
-    at += bytes.length;
-  }
-  screen.incoming = [];
-  const text = cp437ToText(all);
-  for (let from = 0; ;) {
-    const lineEnd = text.indexOf("\n", from);
-    writeLinePart(text, from, lineEnd < 0 ? text.length : lineEnd);
-    if (lineEnd < 0) break;
-    screen.lines.push("");
-    screen.column = 0;
-    from = lineEnd + 1;
-  }
-}
-
-// Writes text[from, to), which holds no LF, on the last line from the cursor. Its pieces
-// are found by their CRs' places, not cut out: a run's counters are thousands of them.
-function writeLinePart(text, from, to) {
-  const last = screen.lines.length - 1;
-  const lastReturn = to > from ? text.lastIndexOf("\r", to - 1) : -1;
-  if (lastReturn < from) {
-    screen.lines[last] = overwrite(screen.lines[last], screen.column, text.slice(from, to));
-    screen.column += to - from;
-    return;
-  }
-  const firstReturn = text.indexOf("\r", from);
-  const line = overwrite(screen.lines[last], screen.column, text.slice(from, firstReturn));
-  // After each CR the next piece is written from the line's start: what stays of the line
-  // is the last piece, then what a longer one before it left beyond.
-  let shown = text.slice(lastReturn + 1, to);
-  screen.column = shown.length;
-  for (let end = lastReturn; end > firstReturn;) {
-    const start = text.lastIndexOf("\r", end - 1);
-    if (end - start - 1 > shown.length) shown += text.slice(start + 1 + shown.length, end);
-    end = start;
-  }
-  screen.lines[last] = shown + line.slice(shown.length);
 }
 
 // The console follows its last line. Asked where that is outside a frame, the browser
@@ -189,7 +139,7 @@ function followConsole() {
 
 function paintConsole() {
   screen.pending = false;
-  takeOutput();
+  takeOutput(screen);
   const console = $("console");
   const blocks = Math.max(1, Math.ceil(screen.lines.length / BlockLines));
   // The blocks before the last one whose lines changed since the last painting are as they
@@ -214,14 +164,6 @@ function paintConsole() {
 let shownFiles = [];
 
 const fileNamed = (name) => shownFiles.find((file) => file.name === name);
-
-// One formatter for every number shown: a thousand rows' sizes at the end of a long run
-// are laid out in a moment.
-const numbers = new Intl.NumberFormat("en");
-
-function sizeText(size) {
-  return numbers.format(size) + (size === 1 ? " byte" : " bytes");
-}
 
 function button(text, label, action) {
   const element = document.createElement("button");
@@ -261,7 +203,6 @@ function folderRow(name) {
 // row's name to its buttons and from row to row, and Tab leaves it. The one of its names
 // and buttons last moved to takes Tab; the others are passed over.
 const rowNames = new WeakMap();  // row -> the name (code page 437 byte string) of its file
-const PageRows = 10;
 let gridStop = null;
 
 function rowItems(row) {
@@ -301,34 +242,12 @@ function moveInGrid(event) {
   const column = items.indexOf(event.target);
   if (column < 0) return;  // the field of a rename, say
   const index = shownFiles.findIndex((file) => file.name === rowNames.get(row));
-  let toRow = index;
-  let toColumn = column;
-  switch (event.key) {
-    case "ArrowLeft": toColumn = column - 1; break;
-    case "ArrowRight": toColumn = column + 1; break;
-    case "ArrowUp": toRow = index - 1; break;
-    case "ArrowDown": toRow = index + 1; break;
-    case "PageUp": toRow = index - PageRows; break;
-    case "PageDown": toRow = index + PageRows; break;
-    case "Home":
-      if (event.ctrlKey) {
-        toRow = 0;
-      } else {
-        toColumn = 0;
-      }
-      break;
-    case "End":
-      if (event.ctrlKey) {
-        toRow = shownFiles.length - 1;
-      } else {
-        toColumn = items.length - 1;
-      }
-      break;
-    default: return;
-  }
+  const to = gridMove(event.key, event.ctrlKey, { row: index, column }, shownFiles.length,
+    items.length);
+  if (!to) return;
   event.preventDefault();
-  const to = rowItems(rowAt(Math.max(0, Math.min(shownFiles.length - 1, toRow))));
-  to[Math.max(0, Math.min(to.length - 1, toColumn))].focus();
+  const toItems = rowItems(rowAt(to.row));
+  toItems[Math.min(toItems.length - 1, to.column)].focus();
 }
 
 function watchGrid() {
@@ -383,7 +302,7 @@ function placeGroup(index) {
     const place = group.rows[i] ?? null;
     if (place !== row) group.insertBefore(row, place);
     const size = sizeText(file.size);
-    const entries = file.entries === null ? "" : String(file.entries);
+    const entries = entriesText(file.entries);
     if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
     if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
   });
@@ -744,10 +663,6 @@ function setRunning(now) {
   $("run").textContent = now ? "Running…" : "Run asc2grp";
 }
 
-function linesText(count) {
-  return `${numbers.format(count)} ${count === 1 ? "line" : "lines"} read`;
-}
-
 // A run of asc2grp: the two answers as the DOS console hands them, code page 437 bytes each
 // ending in a line end.
 async function runConverter(event) {
@@ -837,11 +752,7 @@ async function openInViewer(name, quietly = false) {
   byId("viewer-title").textContent = shownName(name);
   const table = $("viewer");
   table.dataset.verdict = shown.valid ? "valid" : "invalid";
-  const verdict = byId("viewer-verdict");
-  verdict.textContent = shown.valid ?
-    `Valid: ${shown.count} ${shown.count === 1 ? "entry" : "entries"}.` :
-    shown.fault.offset === null ? `Cannot be read: ${shown.fault.message}.` :
-      `Invalid at byte ${shown.fault.offset}: ${shown.fault.message}.`;
+  byId("viewer-verdict").textContent = verdictText(shown);
   const body = table.querySelector("tbody");
   body.replaceChildren(...(shown.entries ?? []).map((entry, i) => {
     const row = document.createElement("tr");

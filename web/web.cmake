@@ -77,8 +77,9 @@ if(ASC2GRP_TESTS)
       "ASC2GRP_NATIVE=${PROJECT_BINARY_DIR}/native/asc2grp"
       "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
   # The modules with no page in them, each on its own under node: the host's folder, the
-  # .zip writer, code page 437 and its escapes, the folder's names, the run's end.
-  foreach(module host zip cp437 folder_names run_end)
+  # .zip writer, code page 437 and its escapes, the folder's names, the page's wording, the
+  # run's end, the console's screen, the folder's grid.
+  foreach(module host zip cp437 folder_names wording run_end console_screen grid)
     add_test(NAME web_${module}
       COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/${module}_test.mjs)
   endforeach()
