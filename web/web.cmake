@@ -78,8 +78,9 @@ if(ASC2GRP_TESTS)
       "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
   # The modules with no page in them, each on its own under node: the host's folder, the
   # .zip writer, code page 437 and its escapes, the folder's names, the page's wording, the
-  # run's end, the console's screen, the folder's grid.
-  foreach(module host zip cp437 folder_names wording run_end console_screen grid)
+  # run's end, the console's screen, the folder's grid, and the questions asked of the
+  # page's state.
+  foreach(module host zip cp437 folder_names wording run_end console_screen grid state)
     add_test(NAME web_${module}
       COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/${module}_test.mjs)
   endforeach()
