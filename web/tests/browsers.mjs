@@ -145,8 +145,10 @@ export async function servePage() {
 
 // Opens the page at `address` in a new tab and records what must never happen: a request
 // for anything but the page itself and its own blobs, an uncaught error, a console error.
-export async function openPage(browser, address) {
+// `beforeLoad`, a function, runs in the page before any of its own scripts.
+export async function openPage(browser, address, { beforeLoad } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const watch = { requests: [], errors: [] };
   page.on("request", (request) => {
     const asked = request.url();
