@@ -11,9 +11,9 @@ import { after, before, describe, it } from "node:test";
 
 import {
   addFiles, clickInSight, consoleWhenDone, downloaded, downloadsTo, dropFiles, dropPaths,
-  launchChromium, nativeGrpview, nativeRun, openPage, pageAlone, runInPage, saveScreenshot,
-  screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId, unzip, waitForRow,
-  zipEntryNames,
+  launchChromium, leavePage, nativeGrpview, nativeRun, openPage, pageAlone, runInPage,
+  saveScreenshot, screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId, unzip,
+  waitForRow, zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -607,7 +607,7 @@ async function viewerRows(page) {
 
 async function waitForVerdict(page, text) {
   await page.waitForFunction((expected) =>
-    document.querySelector("#viewer-verdict")?.textContent === expected, { timeout: 20000 }, text);
+    document.querySelector("#viewer-verdict")?.textContent === expected, {}, text);
 }
 
 // Asks for a file's new name in its row by keyboard, as a person would: Rename, the new
@@ -645,19 +645,6 @@ function countWorkerAnswers() {
       });
     }
   };
-}
-
-// Closes the page as a person leaves it: "asked" when the browser asks first (the question
-// is dismissed, and the page stays), "closed" when it closes.
-function leavePage(page) {
-  return new Promise((resolve, reject) => {
-    page.once("dialog", async (dialog) => {
-      await dialog.dismiss();
-      resolve("asked");
-    });
-    page.once("close", () => resolve("closed"));
-    page.close({ runBeforeUnload: true }).catch(reject);
-  });
 }
 
 describe("the page never misleads, keeps names safe and loses nothing", () => {
@@ -874,28 +861,15 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
   it("asks before the page is left while a group file made in it is not downloaded",
     async () => {
       const { page, watch } = await openPage(browser, pageAlone().url);
-      const asked = [];
-      page.on("dialog", async (dialog) => {
-        asked.push(dialog.type());
-        await dialog.dismiss();
-      });
-      const leave = async (expectAsked) => {
-        const closed = new Promise((resolve) => page.once("close", () => resolve(true)));
-        await page.close({ runBeforeUnload: true });
-        return Promise.race([closed, new Promise((resolve) =>
-          setTimeout(() => resolve(false), expectAsked ? 3000 : 10000))]);
-      };
       await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
       await addFiles(page, phoneList);
       await waitForRow(page, "phone.txt");
       await runInPage(page, { id: "ab" });
-      assert.equal(await leave(true), false, "the page stays");
-      assert.deepEqual(asked, ["beforeunload"]);
+      assert.equal(await leavePage(page), "asked", "the page stays");
       // Downloaded as one .zip, as the folder holds them: nothing to ask.
       await zipOfPage(page);
       assertClean(watch);
-      assert.equal(await leave(false), true, "the page closes");
-      assert.deepEqual(asked, ["beforeunload"]);
+      assert.equal(await leavePage(page), "closed", "the page closes");
     });
 
   it("asks nothing before the page is left once each file made is downloaded, one by one",
