@@ -4,8 +4,10 @@
 //
 // DOSRUN JOBS FAILURE: JOBS is a file of runs, one after another, each a run of fields of
 // a length byte and that many characters: the folder to run in (on the current drive), the
-// program, the files of standard input, output and error (looked for from that folder),
-// the file to write the exit status to (as decimal text), and the command tail. Its own
+// program, the files of standard input, output and error (looked for from that folder;
+// an empty name of standard error makes it standard output's file, as 2>&1 does, one file
+// position for both), the file to write the exit status to (as decimal text), and the
+// command tail. Its own
 // failure it writes to the file FAILURE, and ends with status 1.
 
 #include <array>
@@ -107,7 +109,12 @@ void RunJob(const Field& folder, const Field& program, const Field& input, const
   ChangeFolder(folder.data());
   PutAsStream(Open(input, 0x3D00), 0);
   PutAsStream(Open(output, 0x3C00), 1);
-  PutAsStream(Open(error, 0x3C00), 2);
+  if (error[0] == '\0') {
+    DosRegisters force{.ax = 0x4600, .bx = 1, .cx = 2};
+    if (CallDos(force)) Fail("cannot redirect a stream", force.ax);
+  } else {
+    PutAsStream(Open(error, 0x3C00), 2);
+  }
   // The tail as DOS keeps it: its length, the characters, a CR.
   std::array<char, 128> command_tail{};
   command_tail[0] = static_cast<char>(tail_length);

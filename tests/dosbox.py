@@ -42,7 +42,8 @@ def dosbox_path() -> str:
 
 @dataclasses.dataclass
 class Run:
-    """One program run: DOS paths, on the drive the runner starts on, and the tail."""
+    """One program run: DOS paths, on the drive the runner starts on, and the tail. An
+    empty `stderr` puts standard error into standard output's file, as 2>&1 does."""
     folder: str
     program: str
     stdin: str
@@ -127,10 +128,11 @@ def run_batch(runner: str, mounts: Dict[str, str], work: str, work_drive: str, r
 
 
 def read_outcome(stdout: str, stderr: str, status: str) -> Outcome:
-    """What a run left in its files on the host: its streams and its status."""
+    """What a run left in its files on the host: its streams and its status (no standard
+    error of its own where `stderr` is empty)."""
     def read(path: str) -> bytes:
         with open(path, "rb") as f:
             return f.read()
     if not os.path.exists(status):
         raise RuntimeError(f"no exit status in {status}: the run did not end")
-    return Outcome(int(read(status)), read(stdout), read(stderr))
+    return Outcome(int(read(status)), read(stdout), read(stderr) if stderr else b"")

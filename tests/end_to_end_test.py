@@ -137,6 +137,9 @@ class Case:
     # read end is closed before the program starts, or REGULAR_FILE for a file outside
     # the folder whose content is then compared as standard output.
     stdout_to: Optional[str] = None
+    # Standard error into the pipe of standard output, as 2>&1 puts it: `stdout` holds the
+    # bytes of both in the order they came, and `stderr` is b"".
+    one_stream: bool = False
     prepare: Optional[Callable[[str], None]] = None
     tmpfs: Optional[str] = None  # mount options of a small file system to run on, as root
     # DOS: the size in KiB of a FAT floppy image, made empty, whose root the case runs in.
@@ -1132,16 +1135,27 @@ CASES = [
          status=1),
     # The hints after a run that went wrong without a word.
     # Editors' "Unicode": UTF-16 with its byte order mark, low or high byte first. Read as
-    # code page 437, its CR ends a line and the NUL after it starts the next.
-    *(Case(f"a list saved as UTF-16, {order} byte first",
+    # code page 437, its CR ends a line and the NUL after it starts the next. With LF line
+    # ends alone it is one line, and that hint comes first. The mark is looked for at the
+    # list's start, not at each group's: a list of more than 99 lines has its hint too.
+    *(Case(f"a list saved as UTF-16, {what}",
            before={"list.txt": listing},
            stdin=b"list.txt\nab\n",
-           stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
-           stderr=UTF16_HINT,
+           stdout=dialogue(b"list.txt", b"ab") + shown + SUCCESS,
+           stderr=hints,
            status=0,
-           added={"AB0.GRP": b"\x00\x00"})
-      for order, listing in (("low", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0"),
-                             ("high", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n"))),
+           added=dict.fromkeys(made, b"\x00\x00"))
+      for what, listing, shown, hints, made in (
+          ("low byte first", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0", group_lines(b"AB0", 2),
+           UTF16_HINT, ["AB0.GRP"]),
+          ("high byte first", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n", group_lines(b"AB0", 2),
+           UTF16_HINT, ["AB0.GRP"]),
+          ("low byte first, LF line ends", b"\xff\xfeN\0a\0m\0e\0\n\0", group_lines(b"AB0", 1),
+           NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
+          ("high byte first, LF line ends", b"\xfe\xff\0N\0a\0m\0e\0\n", group_lines(b"AB0", 1),
+           NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
+          ("more than 99 lines", b"\xff\xfe" + b"N\0a\0m\0e\0\r\0\n\0" * 100,
+           group_lines(b"AB0", 99) + group_lines(b"AB1", 2), UTF16_HINT, ["AB0.GRP", "AB1.GRP"]))),
     Case("a group file of an earlier run follows this run's",
          before={"list.txt": ONE_FIFTY, **numbered_groups(450)[1]},
          stdin=b"list.txt\nab\n",
@@ -1186,6 +1200,16 @@ CASES = [
          status=1,
          on_windows={"stdout": dialogue(b"nofolder/list_of_names.txt", b"ab")
                      + b"\r\nDos Error  3, while Opening Ascii File.\r\n"}),
+    Case("a cut list name whose folder part is a file",
+         before={"list.txt": b""},
+         stdin=b"list.txt/abcdefghijk\nab\n",
+         stdout=dialogue(b"list.txt/abcdefghijk", b"ab")
+         + b"\r\nDos Error  3, while Opening Ascii File.\r\n",
+         stderr=cut_name_hint(b"list.txt/abc"),
+         status=1,
+         # DOS looks for the file abc in the folder list.txt, which is no folder.
+         on_dos={"stdout": dialogue(b"list.txt/abcdefghijk", b"ab")
+                 + b"\r\nDos Error  2, while Opening Ascii File.\r\n"}),
     Case("a cut list name that is a folder: no hint",
          before={"long_folder_": FOLDER},
          stdin=b"long_folder_name\nab\n",
@@ -1198,6 +1222,32 @@ CASES = [
          stdout=dialogue(b"\x1b[2Jabcdefgh.txt", b"ab") + NOT_FOUND,
          stderr=cut_name_hint(b"\\x1B[2Jabcdefgh"),
          status=1),
+    # Standard output and standard error as one stream (2>&1): whatever goes to standard
+    # error follows the console's bytes before it, never lands inside them.
+    Case("the hints follow the transcript on one stream",
+         one_stream=True,
+         before={"list.txt": b"\xff\xfeN\0a\0m\0e\0\n\0", "AB1.GRP": b"an earlier run's"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS + NO_CR_HINT
+         + UTF16_HINT + left_behind_hint(b"AB1.GRP"),
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    Case("a report's hint follows the report on one stream",
+         one_stream=True,
+         stdin=b"my_long_list.txt\nab\n",
+         stdout=dialogue(b"my_long_list.txt", b"ab") + NOT_FOUND + cut_name_hint(b"my_long_list"),
+         status=1),
+    Case("a runtime stop's line follows the counters on one stream",
+         hosts={POSIX},
+         one_stream=True,
+         before={"list.txt": numbered_list(150)},
+         file_size_limit=5000,
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(54)
+         + b"Runtime error 101 at 0002:0001.\r\n",
+         status=101,
+         added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
 ]
 
 
@@ -1383,6 +1433,10 @@ def dos_case(case: Case) -> Case:
     dos = dataclasses.replace(case, **case.on_dos)
     if "stderr" not in case.on_dos:
         dos = dataclasses.replace(dos, stderr=dos_text(dos.stderr))
+    # On one stream the lines of standard error are among the console's, whose own line
+    # ends are CR LF already.
+    if case.one_stream and "stdout" not in case.on_dos:
+        dos = dataclasses.replace(dos, stdout=dos_text(dos.stdout))
     return dos
 
 
@@ -1457,7 +1511,8 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
             command, cwd=folder,
             input=None if feeder or stdin_file else case.stdin,
             stdin=feeder.stdout if feeder else stdin_file,
-            stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
+            stdout=stdout_file or subprocess.PIPE,
+            stderr=subprocess.STDOUT if case.one_stream else subprocess.PIPE,
             preexec_fn=in_child, timeout=300)
         stdout = result.stdout or b""
         if case.stdout_to == REGULAR_FILE:
@@ -1472,7 +1527,7 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
             feeder.stdout.close()
             feeder.kill()
             feeder.wait()
-    return Outcome(result.returncode, stdout, result.stderr)
+    return Outcome(result.returncode, stdout, result.stderr or b"")
 
 
 def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folder: str,
@@ -1563,15 +1618,17 @@ def run_table_on_dos(cases: List[Case]) -> None:
         dos_results = f"C:\\R\\{index}"
         runs.append(dosbox.Run(folder=dos_folder, program="C:\\ASC2GRP.EXE",
                                stdin=case.stdin_file or dos_results + ".IN",
-                               stdout=dos_results + ".OUT", stderr=dos_results + ".ERR",
+                               stdout=dos_results + ".OUT",
+                               stderr="" if case.one_stream else dos_results + ".ERR",
                                status=dos_results + ".RC",
                                tail=dosbox.command_tail([os.fsencode(a) for a in case.arguments])))
-        prepared.append((case.name, folder, present, results))
+        prepared.append((case.name, folder, present, results, case.one_stream))
     dosbox.run_batch(DOS_RUNNER, {"c": top}, top, "c", runs, floppy_mounts=floppies)
     for image in floppies.values():
         copy_floppy(image, os.path.join(top, "K", os.path.basename(image)[:-4]))
-    for name, folder, present, results in prepared:
-        outcome = dosbox.read_outcome(results + ".OUT", results + ".ERR", results + ".RC")
+    for name, folder, present, results, one_stream in prepared:
+        outcome = dosbox.read_outcome(results + ".OUT", "" if one_stream else results + ".ERR",
+                                      results + ".RC")
         DOS_RUNS[name] = (folder, present, Outcome(outcome.status, outcome.stdout, outcome.stderr))
 
 

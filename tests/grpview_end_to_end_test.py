@@ -37,6 +37,12 @@ THREE = (b"\x03\x00" + entry(b"Anders, Birgit", b"Harbour Road 12")
          + entry(b"Br\x81ck, J\x94rg", b"Stra\xe1e 4") + entry(b"Tab\tinside", b"x"))
 HEADING = (b" #  column 1             | column 2                    | column 3"
            b"                    | column 4\n")
+# THREE's entries as the table shows them.
+THREE_ROWS = (b" 1  Anders, Birgit       | " + b" " * 27 + b" | Harbour Road 12" + b" " * 12
+              + b" |\n"
+              + b" 2  Br\xc3\xbcck, J\xc3\xb6rg          | " + b" " * 27 + b" | Stra\xc3\x9fe 4"
+              + b" " * 19 + b" |\n"
+              + b" 3  Tab\\x09inside        | " + b" " * 27 + b" | x" + b" " * 26 + b" |\n")
 
 
 # The system's own words for a missing file and a full disk: the C library's on POSIX,
@@ -70,13 +76,7 @@ class GroupView(unittest.TestCase):
         result = self.run_in_folder("AB0.GRP")
         self.assertEqual(result.stderr, b"")
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout, b"AB0.GRP: 3 entries\n" + HEADING
-                         + b" 1  Anders, Birgit       | " + b" " * 27 + b" | Harbour Road 12"
-                         + b" " * 12 + b" |\n"
-                         + b" 2  Br\xc3\xbcck, J\xc3\xb6rg          | " + b" " * 27
-                         + b" | Stra\xc3\x9fe 4" + b" " * 19 + b" |\n"
-                         + b" 3  Tab\\x09inside        | " + b" " * 27 + b" | x"
-                         + b" " * 26 + b" |\n")
+        self.assertEqual(result.stdout, b"AB0.GRP: 3 entries\n" + HEADING + THREE_ROWS)
 
     def test_raw_keeps_the_bytes(self) -> None:
         self.put("AB0.GRP", THREE)
@@ -137,6 +137,30 @@ class GroupView(unittest.TestCase):
         self.assertEqual(result.stderr,
                          b"grpview: BAD.GRP: byte 100: the file ends inside an entry the "
                          b"header counts\ngrpview: NONE.GRP: " + REASONS["missing"] + b"\n")
+
+    def test_a_fault_follows_the_files_before_it_on_one_stream(self) -> None:
+        """With standard error sent where standard output goes (2>&1), each fault's line
+        stands after what was shown of the files named before it."""
+        self.put("AB0.GRP", THREE)
+        self.put("AB1.GRP", THREE)
+        for arguments, shown in [
+                (("AB0.GRP", "NONE.GRP", "AB1.GRP"),
+                 b"AB0.GRP: 3 entries\n" + HEADING + THREE_ROWS
+                 + b"grpview: NONE.GRP: " + REASONS["missing"] + b"\n"
+                 + b"\nAB1.GRP: 3 entries\n" + HEADING + THREE_ROWS),
+                (("--json", "AB0.GRP", "NONE.GRP"),
+                 b'{"files": [\n  {"name": "AB0.GRP", "valid": true, "count": 3, "entries": ['
+                 b'\n    {"column1": "Anders, Birgit", "column2": "", "column3": "Harbour Road '
+                 b'12", "column4": ""},\n    {"column1": "Br\xc3\xbcck, J\xc3\xb6rg", "column2"'
+                 b': "", "column3": "Stra\xc3\x9fe 4", "column4": ""},\n    {"column1": "Tab'
+                 b'\\u0009inside", "column2": "", "column3": "x", "column4": ""}\n  ]}'
+                 b"grpview: NONE.GRP: " + REASONS["missing"] + b"\n"
+                 b',\n  {"name": "NONE.GRP", "valid": false, "fault": {"offset": null, "message": "'
+                 + REASONS["missing"] + b'"}}\n]}\n')]:
+            with self.subTest(arguments=arguments):
+                result = launch([*RUN_WITH, GRPVIEW, *arguments], cwd=self.folder,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+                self.assertEqual((result.returncode, result.stdout), (1, shown))
 
     def test_json_of_a_name_the_converter_made_from_an_accented_identifier(self) -> None:
         """The identifier \x82 (e acute in code page 437) makes the file \x900.GRP: not UTF-8,
@@ -490,6 +514,13 @@ class GroupView(unittest.TestCase):
             self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
             self.assertTrue(result.stdout.startswith(b"(standard input): 3 entries\n" + HEADING),
                             arguments)
+        # Named twice, standard input is read on where the first - stopped, at its end: an
+        # empty file, not a stream the first one closed.
+        result = self.run_in_folder("-", "-", stdin=THREE)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, b"(standard input): 3 entries\n" + HEADING + THREE_ROWS,
+                          b"grpview: (standard input): byte 0: the file ends before its 2-byte "
+                          b"header\n"))
         result = self.run_in_folder("--list", "-", stdin=THREE)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertEqual(result.stdout, b"Anders, Birgit      Harbour Road 12            \r\n"
@@ -510,8 +541,8 @@ class GroupView(unittest.TestCase):
         """Windows' shells hand * and ? to a program as typed: grpview.exe matches them in a
         name's last part itself, in the order the system lists the files (wine's, as
         NTFS's, by name without regard to case), and names a pattern that matches nothing
-        as a missing file; folders are passed over. Run from cmd, as a person does. Elsewhere the shell has matched
-        them: a * that reaches grpview is part of a name."""
+        as a missing file; folders are passed over. Run from cmd, as a person does.
+        Elsewhere the shell has matched them: a * that reaches grpview is part of a name."""
         empty = b"\x00\x00"
         for name in ("AB0.GRP", "AB1.GRP", "-x.GRP", "list.txt"):
             self.put(name, empty)
@@ -529,6 +560,13 @@ class GroupView(unittest.TestCase):
         # A folder is passed over, however its name matches.
         os.mkdir(os.path.join(self.folder, "X.GRP"))
         program = "Z:" + GRPVIEW.replace("/", "\\")
+        # * alone matches every name the system lists, among them . and .., the folder
+        # itself and the one above it, and the folders, which are no files to show.
+        result = launch([*RUN_WITH, "cmd", "/c", f"{program} *"], cwd=self.folder,
+                        capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, b"-x.GRP: 0 entries\n\nAB0.GRP: 0 entries\n\nAB1.GRP: 0 entries\n\n"
+                          b"list.txt: 0 entries\n", b""))
         shown = {name: name.encode() + b": 0 entries\n" for name in ("AB0.GRP", "AB1.GRP",
                                                                     "-x.GRP")}
         shown["sub"] = b"sub\\\\AB5.GRP: 0 entries\n"

@@ -156,12 +156,17 @@ class Pane(unittest.TestCase):
         shown = subprocess.run(self.tmux(*arguments), capture_output=True, check=True).stdout
         return [line.rstrip() for line in shown.decode(self.screen_encoding).split("\n")]
 
-    def wait_for(self, text: str, history: bool = False) -> list:
+    def wait_for(self, text: str, history: bool = False, unless: str = "") -> list:
+        """Waits until a line of the screen holds `text`; fails at once where one holds
+        `unless` first, a screen on which `text` is not to come."""
         deadline = time.monotonic() + self.patience
         while time.monotonic() < deadline:
             lines = self.screen(history)
             if any(text in line for line in lines):
                 return lines
+            if unless and any(unless in line for line in lines):
+                self.fail(f"{unless!r} appeared where {text!r} was awaited; the screen shows "
+                          f"{lines!r}")
             time.sleep(0.05)
         self.fail(f"{text!r} never appeared; the screen shows {self.screen(history)!r}")
 
@@ -377,6 +382,35 @@ class TypedList(Pane):
                 self.wait_for_file("stty.after")
                 self.assertEqual(self.folder_file("AB0.GRP"), self.group_file_from_a_file())
                 self.assert_settings_come_back()
+
+    def test_a_list_typed_on_after_a_stop_that_stops_nothing(self) -> None:
+        """The pane runs the program in a process group that no shell looks after, where a
+        request to stop (kill -TSTP) stops nothing: the program goes on at once. Its
+        terminal must be set for the list again at once too, with no SIGCONT to do it, so
+        that Ctrl-Z, then Enter, still ends the list, and the lines typed before it stay."""
+        self.start(None)
+        self.type_list(self.LINES[:1])
+        self.wait_for("Reading for AB0")
+        typing = self.terminal_settings()
+        os.kill(int(self.folder_file("program.pid")), signal.SIGTSTP)
+        # The second line is read only once the stop has been dealt with: the first line's
+        # counter then stands on the screen, below the second line.
+        self.type_line(self.LINES[1])
+        deadline = time.monotonic() + self.patience
+        while " 1" not in (lines := self.screen())[lines.index("Reading for AB0"):]:
+            if time.monotonic() > deadline:
+                self.fail(f"the second line was never read; the screen shows {lines!r}")
+            time.sleep(0.05)
+        self.assertEqual(self.terminal_settings(), typing, "the terminal after the stop")
+        time.sleep(0.2)
+        self.type_line(self.LINES[2])
+        time.sleep(0.2)
+        self.press("C-z")
+        self.press("Enter")
+        lines = self.wait_for("exit status")
+        self.assertIn("exit status 0", lines)
+        self.assertEqual(self.folder_file("AB0.GRP"), self.group_file_from_a_file())
+        self.assert_settings_come_back()
 
     def test_a_signal_while_the_list_is_typed(self) -> None:
         """Ctrl-C, a hang-up, a request to end and a signal of the user's own, each while

@@ -53,9 +53,16 @@ class Console(terminal_test.Pane):
     # wine starts slowly on a busy machine.
     patience = 120
     executable = ""
+    # The console's code page while the program runs, where chcp sets one first: a
+    # console's own may be any, and the program reads and writes code page 437 whatever it
+    # is.
+    code_page = ""
 
     def program(self) -> list:
-        return [WINE_RUN, self.executable]
+        if not self.code_page:
+            return [WINE_RUN, self.executable]
+        return [WINE_RUN, "cmd", "/c",
+                f"chcp {self.code_page} >nul & Z:" + self.executable.replace("/", "\\")]
 
     def put(self, name: str, content: bytes) -> None:
         with open(os.path.join(self.folder, name), "wb") as f:
@@ -137,18 +144,44 @@ class Asc2grpConsole(Console):
             "exit status 6",
         ])
 
+    def test_ctrl_z_at_a_prompt_is_a_missing_answer(self) -> None:
+        """Ctrl-Z, then Enter, at a prompt is the end of the input, as on the DOS console:
+        the answer is missing, not the character Ctrl-Z, and no group file is made."""
+        missing = "Problem 1107: Standard input ends before the answer.exit status 1"
+        for answers, shown, next_prompt in (
+                ([], ["ASCII input file name: ^Z", "", missing], "Group ID"),
+                (["list.txt"], ["ASCII input file name: list.txt",
+                                "Group ID [up to 5 letters]: ^Z", "", missing], "Opening")):
+            with self.subTest(answers=answers):
+                self.tearDown()
+                self.setUp()
+                self.put("list.txt", LETTERS)
+                self.start(None, setup="stty -isig")
+                self.wait_for("ASCII input file name:")
+                for answer in answers:
+                    self.type_line(answer)
+                    self.wait_for("Group ID [up to 5 letters]:")
+                self.press("C-z")
+                self.press("Enter")
+                lines = self.wait_for("exit status", unless=next_prompt)
+                self.assertEqual(lines[:len(shown)], shown)
+                self.assertEqual([name for name in os.listdir(self.folder)
+                                  if name.upper().endswith(".GRP")], [])
+
     def test_a_list_typed_into_the_console_ends_at_ctrl_z(self) -> None:
         """Enter ends each line with CR LF, and Ctrl-Z, then Enter, ends the list: the group
         file is the one the same list in a file makes. The console's own name, con, is the
         console the answers are typed at: the list is typed on there, as after an empty
-        name."""
+        name, also where the console's code page is not 437."""
         # An accented letter, typed as a character, arrives as its code page 437 byte only
-        # through the console's own reading of standard input.
+        # through the console's own reading of standard input: read as a file, the console
+        # hands over its code page's bytes, UTF-8's for 65001.
         listing = terminal_test.THREE_LINES + b"L\x82a, Dupont         Rue des \x82coles 3\r\n"
-        for name in ("", "con"):
-            with self.subTest(name=name):
+        for name, code_page in (("", ""), ("con", ""), ("", "65001"), ("con", "65001")):
+            with self.subTest(name=name, code_page=code_page or "the console's own"):
                 self.tearDown()
                 self.setUp()
+                self.code_page = code_page
                 self.start(None, setup="stty -isig")
                 self.wait_for("ASCII input file name:")
                 self.type_line(name)

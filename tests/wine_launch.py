@@ -10,7 +10,9 @@ launch whose standard output and standard error are both captured, that ends wit
 wrote nothing, is wine's: it is said on standard error, with the messages wine gave (its
 critical errors are asked for and kept apart from the program's own), and run once more.
 A launch that wrote a byte is never run again, nor one that ended otherwise: a program
-that crashes says nothing either, and ends with the crash's own status.
+that crashes says nothing either, and ends with the crash's own status. A launch whose
+standard error goes into its standard output's pipe (stderr=subprocess.STDOUT) is captured
+as well: wine's messages are then taken out of the one stream.
 
 As a program: wine_launch.py WINE-RUN PROGRAM [ARGUMENTS] runs PROGRAM so, passing on its
 standard input, writing its standard output and then its standard error, and ending with
@@ -31,8 +33,10 @@ WINE_MESSAGE = re.compile(rb"^(?:[0-9a-f]{4}:)?(?:err|fixme|warn|trace):[^\n]*\n
 def run(command, **options) -> subprocess.CompletedProcess:
     """subprocess.run for `command`, a launch through scripts/wine-run, with the rule above
     where both streams are captured. Wine's own messages never reach the result."""
+    one_stream = options.get("stderr") == subprocess.STDOUT
     captured = options.get("capture_output") or (
-        options.get("stdout") == subprocess.PIPE and options.get("stderr") == subprocess.PIPE)
+        options.get("stdout") == subprocess.PIPE
+        and options.get("stderr") in (subprocess.PIPE, subprocess.STDOUT))
     if not captured:
         return subprocess.run(command, **options)
     check = options.pop("check", False)
@@ -42,8 +46,12 @@ def run(command, **options) -> subprocess.CompletedProcess:
     launched = " ".join(os.path.basename(part) for part in command[1:])
     for attempt in (1, 2):
         result = subprocess.run(command, env=environment, **options)
-        wine_said = b"".join(m.group(0) for m in WINE_MESSAGE.finditer(result.stderr))
-        result.stderr = WINE_MESSAGE.sub(b"", result.stderr)
+        said = result.stdout if one_stream else result.stderr
+        wine_said = b"".join(m.group(0) for m in WINE_MESSAGE.finditer(said))
+        if one_stream:
+            result.stdout = WINE_MESSAGE.sub(b"", result.stdout)
+        else:
+            result.stderr = WINE_MESSAGE.sub(b"", result.stderr)
         if wine_said:
             sys.stderr.write(f"wine_launch: wine said, running {launched}:\n"
                              + wine_said.decode(errors="replace"))

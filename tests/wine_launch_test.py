@@ -60,6 +60,23 @@ class Run(unittest.TestCase):
                 self.assertEqual((result.returncode, result.stdout, result.stderr), expected)
                 self.assertEqual(self.runs(), runs)
 
+    def test_one_stream_for_both_is_captured_too(self) -> None:
+        """Standard error into standard output's pipe: wine's messages leave the one stream,
+        the program's bytes stay in their order, and a launch that wrote nothing and failed
+        runs once more."""
+        for first, later, expected, runs in [
+                ("exit 1", "echo ran; exit 0", (0, b"ran\n"), 2),
+                (f"echo out; printf '{WINE_ERROR}' >&2; echo err >&2; echo more; exit 2",
+                 "echo ran", (2, b"out\nerr\nmore\n"), 1)]:
+            with self.subTest(first=first):
+                self.tearDown()
+                self.setUp()
+                result = wine_launch.run(self.stand_in(first, later), stdout=subprocess.PIPE,
+                                         stderr=subprocess.STDOUT)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (*expected, None))
+                self.assertEqual(self.runs(), runs)
+
     def test_a_launch_whose_output_is_not_captured_runs_once(self) -> None:
         with open(os.devnull, "wb") as nowhere:
             result = wine_launch.run(self.stand_in("exit 1", "exit 0"), stdout=nowhere,

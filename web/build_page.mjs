@@ -3,11 +3,10 @@
 // programs' WebAssembly and the sample list inline, and a Content-Security-Policy that
 // lets it run those and nothing else: no connection of any kind, no script from anywhere.
 //   build_page.mjs PROGRAMS.wasm TABLES.js OUTPUT.html
-// The scripts are the page's plain modules, joined in order with their imports of one
-// another dropped: the page's module (page.js after program_tables.js, cp437.js, names.js
-// and zip.js) and the workers' classic script (worker.js after program_tables.js,
-// cp437.js, names.js and host.js). TABLES.js is program_tables.js, the tables the build
-// writes from the programs' own C++.
+// The scripts are the page's plain modules, each joined after the modules it imports, with
+// those imports dropped: the page's module (page.js and what it imports) and the workers'
+// classic script (worker.js and what it imports). TABLES.js is program_tables.js, the
+// tables the build writes from the programs' own C++, which a module imports as any other.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -23,15 +22,38 @@ if (!wasmPath || !tablesPath || !outputPath) {
 const read = (name) => fs.readFileSync(name === "program_tables.js" ? tablesPath :
   path.join(here, name), "utf8");
 
-// One script from modules that import each other: each module's imports of its
-// neighbours go, and its exports become plain declarations.
-function joinModules(names) {
-  return names.map((name) => {
+const Imports = /^import \{[^}]*\} from "\.\/([a-z_0-9]+\.js)";\n/gm;
+
+// The modules `entry` needs, each after the modules it imports, and `entry` last.
+function modulesOf(entry, order = [], importers = []) {
+  if (importers.includes(entry)) {
+    throw new Error(`${[...importers, entry].join(" imports ")}: a cycle`);
+  }
+  if (order.includes(entry)) return order;
+  for (const [, name] of read(entry).matchAll(Imports)) {
+    modulesOf(name, order, [...importers, entry]);
+  }
+  order.push(entry);
+  return order;
+}
+
+// One script from `entry` and the modules it imports: each module's imports of its
+// neighbours go, and its exports become plain declarations, all in one scope, where no
+// two modules may declare the same name.
+function joinModules(entry) {
+  const declared = new Map();  // name -> the module that declares it
+  return modulesOf(entry).map((name) => {
     const text = read(name)
-      .replace(/^import \{[^}]*\} from "\.\/[a-z_0-9]+\.js";\n/gm, "")
+      .replace(Imports, "")
       .replace(/^export (?=(const|let|function|async function|class) )/gm, "");
     if (/^\s*(import|export)\b/m.test(text)) {
       throw new Error(`${name}: an import or export the page's build cannot join`);
+    }
+    for (const [, each] of text.matchAll(/^(?:const|let|(?:async )?function|class) ([\w$]+)/gm)) {
+      if (declared.has(each)) {
+        throw new Error(`${name} and ${declared.get(each)} both declare ${each}`);
+      }
+      declared.set(each, name);
     }
     return `// ${name}\n${text}`;
   }).join("\n");
@@ -45,10 +67,8 @@ function inline(text, what) {
 const hash = (text) => `'sha256-${crypto.createHash("sha256").update(text).digest("base64")}'`;
 
 const style = `\n${read("style.css")}`;
-const page = `\n${joinModules(["program_tables.js", "cp437.js", "names.js", "zip.js",
-  "page.js"])}`;
-const worker = joinModules(["program_tables.js", "cp437.js", "names.js", "host.js",
-  "worker.js"]);
+const page = `\n${joinModules("page.js")}`;
+const worker = joinModules("worker.js");
 const wasm = fs.readFileSync(wasmPath).toString("base64");
 // The README's sample list, byte for byte (its CR LF line ends would not survive as text).
 const sample = fs.readFileSync(path.join(here, "../examples/phone.txt")).toString("base64");

@@ -53,10 +53,12 @@ add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/program_tables.js"
   DEPENDS make_program_tables
   VERBATIM)
 
-set(web_page_sources index.html style.css page.js worker.js host.js cp437.js names.js zip.js
-                     build_page.mjs)
+# Every script of web/ may be one the page or its workers import: the page is made anew
+# when any changes, or one is added.
+file(GLOB web_page_scripts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/web/*.js")
+set(web_page_sources index.html style.css build_page.mjs)
 list(TRANSFORM web_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
-list(APPEND web_page_sources "${PROJECT_SOURCE_DIR}/examples/phone.txt"
+list(APPEND web_page_sources ${web_page_scripts} "${PROJECT_SOURCE_DIR}/examples/phone.txt"
                              "${PROJECT_BINARY_DIR}/program_tables.js")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
   COMMAND "${ASC2GRP_NODE}" "${PROJECT_SOURCE_DIR}/web/build_page.mjs"
@@ -64,7 +66,19 @@ add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/asc2grp.html"
           "${PROJECT_BINARY_DIR}/asc2grp.html"
   DEPENDS asc2grp_programs ${web_page_sources}
   VERBATIM)
-add_custom_target(asc2grp_page ALL DEPENDS "${PROJECT_BINARY_DIR}/asc2grp.html")
+# The page's modules beside the tables the build writes, in one folder, as the modules
+# import one another: where their tests run under node.
+set(web_modules "${PROJECT_BINARY_DIR}/modules")
+file(GLOB web_module_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/web/*_test.mjs")
+add_custom_command(OUTPUT "${web_modules}/copied"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${web_modules}"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page_scripts} ${web_module_tests}
+          "${PROJECT_BINARY_DIR}/program_tables.js" "${web_modules}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${web_modules}/copied"
+  DEPENDS ${web_page_scripts} ${web_module_tests} "${PROJECT_BINARY_DIR}/program_tables.js"
+  VERBATIM)
+add_custom_target(asc2grp_page ALL DEPENDS "${PROJECT_BINARY_DIR}/asc2grp.html"
+                                           "${web_modules}/copied")
 
 if(ASC2GRP_TESTS)
   enable_testing()
@@ -103,14 +117,18 @@ if(ASC2GRP_TESTS)
       "ASC2GRP_PAGE=${PROJECT_BINARY_DIR}/asc2grp.html"
       "ASC2GRP_NATIVE=${PROJECT_BINARY_DIR}/native/asc2grp"
       "ASC2GRP_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
-  # The host's folder, on its own.
-  add_test(NAME web_host COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/host_test.mjs)
+  # The modules with no page in them, each on its own under node: the host's folder, the
+  # .zip writer, code page 437 and its escapes, the folder's names, the page's wording, the
+  # run's end, the console's screen, the folder's grid, and the questions asked of the
+  # page's state.
+  foreach(module host zip cp437 folder_names wording run_end console_screen grid state)
+    add_test(NAME web_${module}
+      COMMAND ${ASC2GRP_NODE} --test ${web_modules}/${module}_test.mjs)
+  endforeach()
   # How deep the programs' stack goes in their deepest runs, against the stack built.
-  add_test(NAME web_stack COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/stack_test.mjs)
+  add_test(NAME web_stack COMMAND ${ASC2GRP_NODE} --test ${web_modules}/stack_test.mjs)
   set_tests_properties(web_stack PROPERTIES ENVIRONMENT
     "ASC2GRP_WASM=$<TARGET_FILE:asc2grp_programs>;ASC2GRP_STACK_SIZE=${ASC2GRP_STACK_SIZE}")
-  # The .zip writer, on its own.
-  add_test(NAME web_zip COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/zip_test.mjs)
   add_test(NAME page_chromium
     COMMAND ${ASC2GRP_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/page_test.mjs)
   add_test(NAME page_firefox

@@ -16,7 +16,7 @@
 // kept?, refused?, listing }: a listing of the folder follows every message but "view".
 
 import { Folder, FolderFile, StandardError, StandardOutput, runProgram } from "./host.js";
-import { cp437ToText } from "./cp437.js";
+import { inFolderOrder, isGroupFile } from "./folder_names.js";
 import { nameToBytes } from "./names.js";
 
 const folder = new Folder();
@@ -71,8 +71,6 @@ function chosenFile(file) {
 function releaseSlices(where) {
   for (const entry of where.entries.values()) entry.source?.release();
 }
-
-const isGroupName = (name) => /\.GRP$/i.test(name);
 
 // What the page was told of each file: a number of its own, which stays through a rename,
 // the version of the file told, whether its content went with it, and grpview's verdict.
@@ -132,7 +130,7 @@ function listing() {
     if (entry instanceof FolderFile) files.push({ name, file: entry, known: toldOf(entry) });
   }
   const unchecked = files.filter(({ name, known }) =>
-    isGroupName(name) && known.verdict === undefined);
+    isGroupFile(name) && known.verdict === undefined);
   if (unchecked.length > 0) {
     verdicts(unchecked.map(({ name }) => name)).forEach((verdict, i) => {
       unchecked[i].known.verdict = verdict;
@@ -142,7 +140,7 @@ function listing() {
   const buffer = new Uint8Array(unsent.reduce((sum, { file }) => sum + file.size, 0));
   let at = 0;
   const rows = files.map(({ name, file, known }) => {
-    const row = { name, size: file.size, entries: isGroupName(name) ? known.verdict : null,
+    const row = { name, size: file.size, entries: isGroupFile(name) ? known.verdict : null,
       made: file.written, id: known.id, version: known.version };
     if (!known.sent && file.source) row.content = file.source.blob;
     if (!known.sent && !file.source) {
@@ -159,20 +157,6 @@ function listing() {
 function postWithListing(message) {
   const { rows, transfer } = listing();
   self.postMessage({ ...message, listing: rows }, transfer);
-}
-
-// The folder's one order: the lists first, then the group files, each by their names as a
-// person reads them: code page 437 characters, numbers by their value (AB2.GRP before
-// AB10.GRP), accented letters beside their plain ones (É0.GRP beside E0.GRP); two names
-// that read alike by their bytes.
-const readingOrder = new Intl.Collator("en", { numeric: true });
-
-function inFolderOrder(rows) {
-  const keyed = rows.map((row) => ({ row, group: isGroupName(row.name),
-    shown: cp437ToText(row.name) }));
-  keyed.sort((a, b) => (a.group - b.group) || readingOrder.compare(a.shown, b.shown) ||
-    (a.row.name < b.row.name ? -1 : a.row.name > b.row.name ? 1 : 0));
-  return keyed.map(({ row }) => row);
 }
 
 // The folder changes only by a run's writes while a run goes: a file made or written to
@@ -297,7 +281,7 @@ function warmUp() {
     inputMayWait: false,
     now: coarseClock(),
   });
-  const groups = [...scratch.entries.keys()].filter(isGroupName);
+  const groups = [...scratch.entries.keys()].filter(isGroupFile);
   runProgram(programs, "verdicts", groups.map(nameToBytes), scratch, quietIo([]));
 }
 

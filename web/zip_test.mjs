@@ -34,3 +34,25 @@ it("refuses every name that is not a base name, and makes no .zip", () => {
       /base name/, JSON.stringify(name));
   }
 });
+
+it("stamps every entry with the DOS date and time of the .zip, to the two seconds", () => {
+  // [when, DOS time, DOS date]: the time is hours << 11 | minutes << 5 | seconds / 2, the
+  // date years since 1980 << 9 | month << 5 | day, as a zip tool reads them.
+  const cases = [
+    [new Date(2024, 0, 2, 3, 4, 58), 0x189d, 0x5822],
+    [new Date(2099, 11, 31, 23, 59, 59), 0xbf7d, 0xef9f],
+    [new Date(1980, 0, 1, 0, 0, 1), 0x0000, 0x0021],
+  ];
+  for (const [when, time, date] of cases) {
+    const zip = makeZip([{ name: bytes("A.GRP"), bytes: bytes("\x00\x00") },
+      { name: bytes("B.GRP"), bytes: bytes("\x00\x00") }], when);
+    const view = new DataView(zip.buffer);
+    const central = view.getUint32(zip.length - 22 + 16, true);
+    for (const [at, what] of [[0, "first local"], [37, "second local"], [central, "first central"],
+      [central + 51, "second central"]]) {
+      const header = what.endsWith("local") ? [at + 10, at + 12] : [at + 12, at + 14];
+      assert.deepEqual([view.getUint16(header[0], true), view.getUint16(header[1], true)],
+        [time, date], `${when.toString()}, ${what} header`);
+    }
+  }
+});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -13,6 +14,17 @@ namespace asc2grp {
 namespace {
 
 using namespace std::string_literals;
+
+// The reads of standard input among `calls`. The tables below are about the edges of the
+// blocks the list is read in, and a block ends where a read of the fake ends: a list read
+// a few bytes at a time must take more reads than the same list handed over whole, or the
+// fake handed over more than its limit and no line met an edge.
+std::size_t StandardInputReads(const std::vector<FakeCall>& calls) {
+  return static_cast<std::size_t>(
+      std::count_if(calls.begin(), calls.end(), [](const FakeCall& call) {
+        return call.operation == FakeOperation::Read && call.target == "<stdin>";
+      }));
+}
 
 // Reads the whole list the way the group loop does, one "Column1|Column3" a line; `look`
 // gets what the reader noted of the list.
@@ -60,12 +72,19 @@ TEST(ReadEntryLine, CutsEachLineIntoItsColumns) {
       {"a\rb\r", {"a|", "b|"}},
       {"\t tab\0 \x01\xff\r\n"s, {"\t tab\0 \x01\xff|"s}},
   };
-  for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
+  std::size_t reads_of_whole_lists = 0;
+  for (std::size_t read_limit : {InputBlockSize, std::size_t{3}, std::size_t{1}}) {
+    std::size_t reads = 0;
     for (const Case& c : cases) {
       FakePlatform fake;
       fake.standard_input = c.list;
       fake.read_limit = read_limit;
       EXPECT_EQ(ReadAllLines(fake), c.lines) << c.list << " read " << read_limit << " at a time";
+      reads += StandardInputReads(fake.call_log);
+    }
+    if (read_limit == InputBlockSize) reads_of_whole_lists = reads;
+    if (read_limit < InputBlockSize) {
+      EXPECT_GT(reads, reads_of_whole_lists) << "read " << read_limit << " at a time";
     }
   }
 }
@@ -90,12 +109,19 @@ TEST(ReadEntryLine, TurnsAUtf8ListIntoCodePage437WhereverTheBlocksEnd) {
       "short|",
       "last \x85 la fin|"s,
   };
+  FakePlatform whole;
+  whole.standard_input = list;
+  EXPECT_EQ(ReadAllLines(whole, ListEncoding::Utf8), expected);
   for (std::size_t read_limit = 1; read_limit <= 200; ++read_limit) {
     FakePlatform fake;
     fake.standard_input = list;
     fake.read_limit = read_limit;
     EXPECT_EQ(ReadAllLines(fake, ListEncoding::Utf8), expected)
         << "read " << read_limit << " at a time";
+    if (read_limit < list.size()) {
+      EXPECT_GT(StandardInputReads(fake.call_log), StandardInputReads(whole.call_log))
+          << "read " << read_limit << " at a time";
+    }
   }
 }
 
@@ -120,8 +146,10 @@ TEST(ReadEntryLine, StopsAtTheFirstUtf8LineItCannotTurnIntoCodePage437) {
       {"a character cut short by the CR", "ab\xE2\x94\r\n",
        "\r\nProblem 1104: List line 1 is not UTF-8."},
   };
-  for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
-    for (const Case& c : cases) {
+  std::vector<std::size_t> reads_of_whole_lists;
+  for (std::size_t read_limit : {InputBlockSize, std::size_t{3}, std::size_t{1}}) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
       FakePlatform fake;
       fake.standard_input = c.list;
       fake.read_limit = read_limit;
@@ -130,6 +158,11 @@ TEST(ReadEntryLine, StopsAtTheFirstUtf8LineItCannotTurnIntoCodePage437) {
       EXPECT_TRUE(outcome.exited) << c.what << ", " << read_limit;
       EXPECT_EQ(outcome.status, 1) << c.what << ", " << read_limit;
       EXPECT_EQ(outcome.standard_output, c.report) << c.what << ", " << read_limit;
+      const std::size_t reads = StandardInputReads(outcome.call_log);
+      if (read_limit == InputBlockSize) reads_of_whole_lists.push_back(reads);
+      if (read_limit < InputBlockSize) {
+        EXPECT_GT(reads, reads_of_whole_lists[i]) << c.what << ", " << read_limit;
+      }
     }
   }
 }
@@ -161,7 +194,9 @@ TEST(ReadEntryLine, NotesHowTheListLooksOnEitherWayThroughTheBlock) {
       {"UTF-8 in one line of LF line ends", "M\xC3\xBCller\nGr\xC3\xBCner Weg\n", false, true, true,
        true},
   };
-  for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
+  std::size_t reads_of_whole_lists = 0;
+  for (std::size_t read_limit : {InputBlockSize, std::size_t{3}, std::size_t{1}}) {
+    std::size_t reads = 0;
     for (const Case& c : cases) {
       FakePlatform fake;
       fake.standard_input = c.list;
@@ -172,6 +207,11 @@ TEST(ReadEntryLine, NotesHowTheListLooksOnEitherWayThroughTheBlock) {
       EXPECT_EQ(look.met_line_feed, c.met_line_feed) << c.what << ", " << read_limit;
       EXPECT_EQ(look.columns_not_ascii, c.columns_not_ascii) << c.what << ", " << read_limit;
       EXPECT_EQ(look.columns_utf8, c.columns_utf8) << c.what << ", " << read_limit;
+      reads += StandardInputReads(fake.call_log);
+    }
+    if (read_limit == InputBlockSize) reads_of_whole_lists = reads;
+    if (read_limit < InputBlockSize) {
+      EXPECT_GT(reads, reads_of_whole_lists) << "read " << read_limit << " at a time";
     }
   }
 }

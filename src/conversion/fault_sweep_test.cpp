@@ -192,6 +192,14 @@ TEST(FaultSweep, EveryOperationFailingInTurnEndsInItsStopAndLosesNoFinishedGroup
     ASSERT_EQ(clean.status, 0) << configuration.what;
     ASSERT_EQ(clean.files.size(), 4u) << configuration.what;
     const std::vector<FakeCall>& calls = clean.call_log;
+    // The list comes in reads of at most the fake's limit, so that faults fall on reads in
+    // the middle of the list and its groups, as the block edges of a long list put them.
+    const auto list_reads = std::count_if(calls.begin(), calls.end(), [](const FakeCall& call) {
+      return call.operation == FakeOperation::Read && call.target == ListName;
+    });
+    EXPECT_GE(static_cast<std::size_t>(list_reads),
+              (TypicalList().size() + configuration.read_limit - 1) / configuration.read_limit)
+        << configuration.what;
     std::string transcript;
     const std::vector<std::size_t> console_at = ConsoleAtEachFileCall(configuration, transcript);
     ASSERT_EQ(transcript, clean.standard_output) << configuration.what;

@@ -197,9 +197,11 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
 // Tells on standard error what `check` found wrong with the file `name`, and at which
 // byte unless the file could not be read: one line, the name shown as the table shows
 // it, so that no line end or terminal control sequence in a name can split the line or
-// reach the terminal.
-void TellFault(Platform& platform, std::string_view name, const GroupFileCheck& check) {
-  ErrorLine line{.platform = platform};
+// reach the terminal. What `out` holds of the files before goes first, so that where both
+// streams are one the line follows them.
+void TellFault(Console& out, std::string_view name, const GroupFileCheck& check) {
+  FlushConsole(out);
+  ErrorLine line{.platform = out.platform};
   AddToLine(line, "grpview: ");
   ShowName(ShownFileName(name), [&line](std::string_view piece) { AddToLine(line, piece); });
   AddToLine(line, ": ");
@@ -216,7 +218,7 @@ void TellFault(Platform& platform, std::string_view name, const GroupFileCheck& 
 }
 
 // Checks the file read into `file` and names its fault on standard error.
-GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const ReadFile& file) {
+GroupFileCheck CheckAndTell(Console& out, std::string_view name, const ReadFile& file) {
   GroupFileCheck check;
   if (file.error != 0) {
     check.unreadable = true;
@@ -224,7 +226,7 @@ GroupFileCheck CheckAndTell(Platform& platform, std::string_view name, const Rea
   } else {
     check = CheckGroupFile(std::span(file.bytes.data(), file.kept));
   }
-  if (!check.valid) TellFault(platform, name, check);
+  if (!check.valid) TellFault(out, name, check);
   return check;
 }
 
@@ -248,7 +250,7 @@ bool ShowFile(Console& out, const ViewRequest& request, bool raw, bool first, st
     case Form::List: {
       if (!check.valid) return false;
       if (GroupFileCheck fits = FitsAList(bytes, check.count); !fits.valid) {
-        TellFault(out.platform, name, fits);
+        TellFault(out, name, fits);
         return false;
       }
       WriteAsList(out, bytes, check.count, request.utf8);
@@ -278,7 +280,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   bool all_shown = true;
   bool first = true;
   auto view = [&](std::string_view name) {
-    GroupFileCheck check = CheckAndTell(platform, name, file);
+    GroupFileCheck check = CheckAndTell(out, name, file);
     std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
     all_shown = ShowFile(out, request, raw, first, shown, file, check) && all_shown;
     first = false;

@@ -10,6 +10,7 @@ namespace {
 constexpr std::uint32_t ErrorSuccess = 0;
 constexpr std::uint32_t ErrorSharingViolation = 32;
 constexpr std::uint32_t ErrorLockViolation = 33;
+constexpr std::uint32_t ErrorHandleEof = 38;
 constexpr std::uint32_t ErrorHandleDiskFull = 39;
 constexpr std::uint32_t ErrorWriteProtect = 19;
 constexpr std::uint32_t ErrorNotReady = 21;
@@ -73,6 +74,10 @@ ErrorCode DosErrorFromWin32(std::uint32_t error, IoDirection direction) {
 
 bool IsBrokenPipeWin32(std::uint32_t error) {
   return error == ErrorBrokenPipe || error == ErrorNoData || error == ErrorPipeNotConnected;
+}
+
+bool IsEndOfInputWin32(std::uint32_t error) {
+  return error == ErrorBrokenPipe || error == ErrorHandleEof;
 }
 
 }  // namespace asc2grp

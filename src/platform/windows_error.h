@@ -15,4 +15,9 @@ namespace asc2grp {
 // has gone.
 [[nodiscard]] bool IsBrokenPipeWin32(std::uint32_t error);
 
+// True when the Win32 code `error` of a failed read says that the input has ended: the
+// writer of a pipe has closed it, as a list piped into the program ends, or a file was
+// read at its end. Such a read is the end of the file, as a count of 0 is on POSIX.
+[[nodiscard]] bool IsEndOfInputWin32(std::uint32_t error);
+
 }  // namespace asc2grp

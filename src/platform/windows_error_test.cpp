@@ -51,5 +51,14 @@ TEST(IsBrokenPipeWin32, NamesThePipesWhoseReaderHasGone) {
   for (std::uint32_t error : {0u, 29u, 112u, 6u}) EXPECT_FALSE(IsBrokenPipeWin32(error)) << error;
 }
 
+TEST(IsEndOfInputWin32, IsAPipeWhoseWriterHasGoneOrAFileReadToItsEnd) {
+  // A list piped into the program ends in a broken pipe once its writer is done (wine
+  // gives a read of nothing instead); a file read at its end may say handle EOF.
+  for (std::uint32_t error : {109u, 38u}) EXPECT_TRUE(IsEndOfInputWin32(error)) << error;
+  // A read that fails otherwise is a runtime stop: a read fault, a CRC error, a handle that
+  // is none, access denied.
+  for (std::uint32_t error : {30u, 23u, 6u, 5u}) EXPECT_FALSE(IsEndOfInputWin32(error)) << error;
+}
+
 }  // namespace
 }  // namespace asc2grp

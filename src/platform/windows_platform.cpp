@@ -284,7 +284,7 @@ IoResult WindowsPlatform::Read(FileHandle file, std::span<char> into) {
   if (!::ReadFile(handle, into.data(), wanted, &count, nullptr)) {
     DWORD error = ::GetLastError();
     // A pipe whose writer has gone is at its end, as on POSIX.
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};
+    if (IsEndOfInputWin32(error)) return {0, 0};
     return FailedIo(0, error, IoDirection::Reading, DosErrorFromWin32);
   }
   return {count, 0};

@@ -78,12 +78,18 @@ function removeProfile(profile) {
 
 const asRoot = process.getuid?.() === 0;
 
+// How long a wait for the page may take before it fails: a bound for a page that is
+// stuck, never a measure of speed, so long enough for a machine busy with other builds.
+export const Patience = 120000;
+
 // Debian's chromium, headless, with nothing of its own going to the network. Chromium will
 // not start as root without --no-sandbox, which turns its protection off: given only then.
 export async function launchChromium() {
   const driver = await puppeteer();
   const profile = temporaryFolder("asc2grp-chromium-");
   const browser = await driver.launch({
+    timeout: Patience,
+    protocolTimeout: Patience,
     executablePath: findProgram("ASC2GRP_CHROMIUM", ["chromium", "chromium-browser"], "chromium"),
     headless: true,
     userDataDir: profile,
@@ -100,6 +106,8 @@ export async function launchFirefox() {
   const profile = temporaryFolder("asc2grp-firefox-");
   const browser = await driver.launch({
     browser: "firefox",
+    timeout: Patience,
+    protocolTimeout: Patience,
     executablePath: findProgram("ASC2GRP_FIREFOX", ["firefox-esr", "firefox"], "firefox-esr"),
     headless: true,
     userDataDir: profile,
@@ -145,8 +153,11 @@ export async function servePage() {
 
 // Opens the page at `address` in a new tab and records what must never happen: a request
 // for anything but the page itself and its own blobs, an uncaught error, a console error.
-export async function openPage(browser, address) {
+// `beforeLoad`, a function, runs in the page before any of its own scripts.
+export async function openPage(browser, address, { beforeLoad } = {}) {
   const page = await browser.newPage();
+  page.setDefaultTimeout(Patience);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const watch = { requests: [], errors: [] };
   page.on("request", (request) => {
     const asked = request.url();
@@ -159,8 +170,22 @@ export async function openPage(browser, address) {
     if (message.type() === "error") watch.errors.push(`console error: ${message.text()}`);
   });
   await page.goto(address);
-  await page.waitForSelector("html[data-ready]", { timeout: 20000 });
+  await page.waitForSelector("html[data-ready]");
   return { page, watch };
+}
+
+// Closes the page as a person leaves it: "asked" when the browser asks first (the question
+// is dismissed, and the page stays), "closed" when it closes. Nothing is timed: the page
+// either asks or closes.
+export function leavePage(page) {
+  return new Promise((resolve, reject) => {
+    page.once("dialog", async (dialog) => {
+      await dialog.dismiss();
+      resolve(dialog.type() === "beforeunload" ? "asked" : `asked by a ${dialog.type()}`);
+    });
+    page.once("close", () => resolve("closed"));
+    page.close({ runBeforeUnload: true }).catch(reject);
+  });
 }
 
 export const testId = (id) => `[data-testid="${id}"]`;
@@ -183,7 +208,7 @@ export async function clickInSight(page, selector) {
 }
 
 export async function waitForRow(page, shownName) {
-  await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`, { timeout: 20000 });
+  await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`);
 }
 
 // Drops `files`, each [name, bytes], on the page as a script can: File objects in a
@@ -234,7 +259,7 @@ export async function startRun(page, { name, id }) {
 }
 
 export async function consoleWhenDone(page) {
-  await page.waitForSelector(`${testId("console")}[data-exit-status]`, { timeout: 120000 });
+  await page.waitForSelector(`${testId("console")}[data-exit-status]`);
   return page.$eval(testId("console"), (element) => ({
     status: Number(element.dataset.exitStatus),
     text: element.textContent,
@@ -296,7 +321,7 @@ export async function downloadsTo(page, folder) {
     ...(context ? { browserContextId: context } : {}) });
 }
 
-export async function downloaded(folder, name, timeout = 30000) {
+export async function downloaded(folder, name, timeout = Patience) {
   const file = path.join(folder, name);
   const until = Date.now() + timeout;
   while (Date.now() < until) {

@@ -9,8 +9,8 @@ import path from "node:path";
 import { after, before, it } from "node:test";
 
 import {
-  addFiles, clickInSight, dropFiles, launchFirefox, nativeRun, openPage, pageAlone, runInPage,
-  saveScreenshot, screenOf, servePage, sourceRoot, testId, waitForRow,
+  addFiles, clickInSight, dropFiles, launchFirefox, leavePage, nativeRun, openPage, pageAlone,
+  runInPage, saveScreenshot, screenOf, servePage, sourceRoot, testId, waitForRow,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -63,34 +63,17 @@ it("keeps the last part of a dropped name in Firefox", async () => {
 
 it("asks in Firefox before the page is left while a group file made in it is not downloaded",
   async () => {
-    const asked = [];
-    const leave = async (page) => {
-      const closed = new Promise((resolve) => page.once("close", () => resolve(true)));
-      await page.close({ runBeforeUnload: true });
-      return Promise.race([closed, new Promise((resolve) => setTimeout(() => resolve(false),
-        5000))]);
-    };
     // Lists and group files added are the person's own: nothing to ask.
     const added = (await openPage(browser, pageAlone().url)).page;
-    added.on("dialog", async (dialog) => {
-      asked.push(dialog.type());
-      await dialog.dismiss();
-    });
     await addFiles(added, phoneList);
     await waitForRow(added, "phone.txt");
     await added.click(testId("answer-id"));
-    assert.equal(await leave(added), true, "the page closes");
-    assert.deepEqual(asked, []);
+    assert.equal(await leavePage(added), "closed", "the page closes");
     const { page, watch } = await openPage(browser, pageAlone().url);
-    page.on("dialog", async (dialog) => {
-      asked.push(dialog.type());
-      await dialog.dismiss();
-    });
     await addFiles(page, phoneList);
     await waitForRow(page, "phone.txt");
     await runInPage(page, { name: "phone.txt", id: "ab" });
-    assert.equal(await leave(page), false, "the page stays");
-    assert.deepEqual(asked, ["beforeunload"]);
+    assert.equal(await leavePage(page), "asked", "the page stays");
     assert.deepEqual(watch.errors, [], "errors in the page");
     await page.close();
   });

@@ -11,9 +11,9 @@ import { after, before, describe, it } from "node:test";
 
 import {
   addFiles, clickInSight, consoleWhenDone, downloaded, downloadsTo, dropFiles, dropPaths,
-  launchChromium, nativeGrpview, nativeRun, openPage, pageAlone, runInPage, saveScreenshot,
-  screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId, unzip, waitForRow,
-  zipEntryNames,
+  launchChromium, leavePage, nativeGrpview, nativeRun, openPage, pageAlone, runInPage,
+  saveScreenshot, screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId, unzip,
+  waitForRow, zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -455,7 +455,8 @@ describe("the page in Chromium", () => {
         [["Control", "End"], "name of AB999.GRP"], [["ArrowDown"], "name of AB999.GRP"],
         [["End"], "Rename AB999.GRP"], [["PageUp"], "Rename AB989.GRP"],
         [["ArrowLeft"], "Download AB989.GRP"], [["Home"], "name of AB989.GRP"],
-        [["Control", "Home"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
+        [["Control", "Home"], "name of big.txt"], [["PageDown"], "name of AB8.GRP"],
+        [["PageUp"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
         [["ArrowRight"], "Use phone.txt as the list"],
         [["ArrowDown"], "Open AB0.GRP in the viewer"]];
       for (const [chord, expected] of keys) {
@@ -606,17 +607,44 @@ async function viewerRows(page) {
 
 async function waitForVerdict(page, text) {
   await page.waitForFunction((expected) =>
-    document.querySelector("#viewer-verdict")?.textContent === expected, { timeout: 20000 }, text);
+    document.querySelector("#viewer-verdict")?.textContent === expected, {}, text);
 }
 
-// Renames a file in its row by keyboard, as a person would: Rename, the new name, Enter.
-async function renameInPage(page, shownName, newName) {
+// Asks for a file's new name in its row by keyboard, as a person would: Rename, the new
+// name, Enter.
+async function typeNewName(page, shownName, newName) {
   await page.focus(`tr[data-file="${shownName}"] ${testId("rename")}`);
   await page.keyboard.press("Enter");
   await page.waitForSelector(`tr[data-file="${shownName}"] form input:focus`);
   await page.keyboard.type(newName);
   await page.keyboard.press("Enter");
+}
+
+async function renameInPage(page, shownName, newName) {
+  await typeNewName(page, shownName, newName);
   await waitForRow(page, newName);
+}
+
+// What the folder says next, once it says anything.
+async function folderSaysNext(page) {
+  await page.waitForFunction(() => document.querySelector("#folder-status").textContent !== "");
+  return page.$eval("#folder-status", (p) => p.textContent);
+}
+
+// Counts, in window.workerAnswers, the answers the page's workers send it, each as it
+// arrives and before the page takes it: once the count has grown, the page has taken the
+// answer too. Run before the page's own scripts.
+function countWorkerAnswers() {
+  const PageWorker = window.Worker;
+  window.workerAnswers = 0;
+  window.Worker = class extends PageWorker {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener("message", (event) => {
+        if (event.data?.type === "done") window.workerAnswers += 1;
+      });
+    }
+  };
 }
 
 describe("the page never misleads, keeps names safe and loses nothing", () => {
@@ -698,6 +726,12 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     assert.deepEqual(await offerOf(), []);
     assert.equal(await page.$eval(testId("answer-name"), (input) => input.value),
       "my.list.of.names.text");
+    // A name of 12 characters is one the program takes as it is.
+    fs.writeFileSync(path.join(folder, "phone-24.txt"), sample);
+    await addFiles(page, path.join(folder, "phone-24.txt"));
+    await waitForRow(page, "phone-24.txt");
+    assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), "phone-24.txt");
+    assert.deepEqual(await offerOf(), []);
     // A group file keeps its name: it is never the list.
     fs.writeFileSync(path.join(folder, "a-long-group-name.GRP"), sampleGroupFile());
     await addFiles(page, path.join(folder, "a-long-group-name.GRP"));
@@ -827,29 +861,83 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
   it("asks before the page is left while a group file made in it is not downloaded",
     async () => {
       const { page, watch } = await openPage(browser, pageAlone().url);
-      const asked = [];
-      page.on("dialog", async (dialog) => {
-        asked.push(dialog.type());
-        await dialog.dismiss();
-      });
-      const leave = async (expectAsked) => {
-        const closed = new Promise((resolve) => page.once("close", () => resolve(true)));
-        await page.close({ runBeforeUnload: true });
-        return Promise.race([closed, new Promise((resolve) =>
-          setTimeout(() => resolve(false), expectAsked ? 3000 : 10000))]);
-      };
       await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
       await addFiles(page, phoneList);
       await waitForRow(page, "phone.txt");
       await runInPage(page, { id: "ab" });
-      assert.equal(await leave(true), false, "the page stays");
-      assert.deepEqual(asked, ["beforeunload"]);
+      assert.equal(await leavePage(page), "asked", "the page stays");
       // Downloaded as one .zip, as the folder holds them: nothing to ask.
       await zipOfPage(page);
       assertClean(watch);
-      assert.equal(await leave(false), true, "the page closes");
-      assert.deepEqual(asked, ["beforeunload"]);
+      assert.equal(await leavePage(page), "closed", "the page closes");
     });
+
+  it("asks nothing before the page is left once each file made is downloaded, one by one",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      // A group file the person added is theirs already: it is not asked about.
+      await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
+      await addFiles(page, phoneList);
+      await waitForRow(page, "phone.txt");
+      // The click on Run is the person's use of the page, without which a browser never asks.
+      assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+      const folder = fs.mkdtempSync(path.join(work, "download-"));
+      await downloadsTo(page, folder);
+      await clickInSight(page, 'tr[data-file="AB0.GRP"] button[aria-label="Download AB0.GRP"]');
+      assert.ok((await downloaded(folder, "AB0.GRP")).equals(sampleGroupFile()));
+      assertClean(watch);
+      assert.equal(await leavePage(page), "closed");
+    });
+
+  it("says the folder is empty only while it is", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    const emptySaid = () => page.$eval("#folder-empty", (p) =>
+      p.offsetHeight > 0 && p.textContent === "The folder is empty.");
+    assert.equal(await emptySaid(), true);
+    await addFiles(page, phoneList);
+    await waitForRow(page, "phone.txt");
+    assert.equal(await emptySaid(), false);
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("refuses a rename onto the name of another file, and keeps both files as they were",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await dropFiles(page, [["A.GRP", sampleGroupFile()], ["B.GRP", Buffer.from("garbage")]]);
+      await waitForRow(page, "A.GRP");
+      await waitForRow(page, "B.GRP");
+      await typeNewName(page, "A.GRP", "B.GRP");
+      assert.equal(await folderSaysNext(page), "B.GRP is the name of another file in the folder.");
+      assert.deepEqual(await filesShown(page), [["A.GRP", "1,094 bytes", "12"],
+        ["B.GRP", "7 bytes", "invalid"]]);
+      // The field stays, for another name.
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "new-name");
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("stays closed when Close comes before the viewer's answer to an Open", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url,
+      { beforeLoad: countWorkerAnswers });
+    const good = sampleGroupFile();
+    await dropFiles(page, [["A.GRP", good], ["B.GRP", good]]);
+    await waitForRow(page, "B.GRP");
+    await openInViewer(page, "A.GRP");
+    const answers = await page.evaluate(() => window.workerAnswers);
+    // B.GRP opened, and Close pressed at once: before the viewer's worker can answer.
+    await page.evaluate(() => {
+      document.querySelector('tr[data-file="B.GRP"] button[aria-label^="Open"]').click();
+      document.querySelector("#close-viewer").click();
+    });
+    await page.waitForFunction((before) => window.workerAnswers > before, {}, answers);
+    assert.deepEqual(await page.evaluate(() => ({
+      hidden: document.querySelector("#viewer-section").hidden,
+      focused: document.activeElement.getAttribute("aria-label"),
+    })), { hidden: true, focused: "Open A.GRP in the viewer" });
+    assertClean(watch);
+    await page.close();
+  });
 
   it("says invalid in the folder for a file that is no group file, as grpview checks it",
     async () => {
