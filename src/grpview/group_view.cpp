@@ -193,7 +193,7 @@ void ShowJson(Console& out, std::string_view name, std::span<const char> file,
   WriteText(out, ", \"entries\": [");
   for (std::size_t index = 0; index < check.count; ++index) {
     StoredEntry entry = EntryOf(file, index);
-    WriteLines(out, index == 0 ? "\n    {\"column1\": " : ",\n    {\"column1\": ");
+    WriteText(out, index == 0 ? "\n    {\"column1\": " : ",\n    {\"column1\": ");
     WriteJsonString(out, TrimBlanks(entry.column1), true);
     WriteText(out, ", \"column2\": ");
     WriteJsonString(out, TrimBlanks(entry.column2), true);
@@ -203,7 +203,7 @@ void ShowJson(Console& out, std::string_view name, std::span<const char> file,
     WriteJsonString(out, TrimBlanks(entry.column4), true);
     WriteText(out, "}");
   }
-  WriteLines(out, check.count == 0 ? "]}" : "\n  ]}");
+  WriteText(out, check.count == 0 ? "]}" : "\n  ]}");
 }
 
 GroupFileCheck FitsAList(std::span<const char> file, std::size_t count) {

@@ -48,7 +48,7 @@ void ShowTable(Console& out, std::string_view name, std::span<const char> file, 
 
 // Writes one file's part of the JSON document: an object with its name, and its count
 // and entries or the fault that makes it invalid (with an offset of null when the file
-// could not be read).
+// could not be read). Its line ends are LF on every host.
 void ShowJson(Console& out, std::string_view name, std::span<const char> file,
               const GroupFileCheck& check);
 

@@ -244,7 +244,7 @@ bool ShowFile(Console& out, const ViewRequest& request, bool raw, bool first, st
       ShowTable(out, ShownFileName(name), bytes, check.count, raw);
       return true;
     case Form::Json:
-      if (!first) WriteLines(out, ",\n  ");
+      if (!first) WriteText(out, ",\n  ");
       ShowJson(out, ShownFileName(name), bytes, check);
       return check.valid;
     case Form::List: {
@@ -285,7 +285,9 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
     all_shown = ShowFile(out, request, raw, first, shown, file, check) && all_shown;
     first = false;
   };
-  if (request.form == Form::Json) WriteLines(out, "{\"files\": [\n  ");
+  // The JSON document is data that other tools read and compare: its line ends are LF on
+  // every host, a DOS one too, where the program's own lines of text end in CR LF.
+  if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (!NamesAFile(arguments, request, i)) continue;
     std::string_view name = arguments[i];
@@ -308,7 +310,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
       view(name);
     }
   }
-  if (request.form == Form::Json) WriteLines(out, "\n]}\n");
+  if (request.form == Form::Json) WriteText(out, "\n]}\n");
   FlushConsole(out);
   platform.Exit(all_shown ? 0 : 1);
 }

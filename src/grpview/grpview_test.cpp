@@ -67,8 +67,9 @@ TEST(RunGroupView, OnAHostShowingCodePage437TheTableKeepsTheBytes) {
   }
 }
 
-// On a host whose lines end in CR LF (DOS), every line of the viewer's own ends so; the
-// bytes of an entry, an LF among them, go as they are where the form keeps them.
+// On a host whose lines end in CR LF (DOS), every line of the viewer's own text ends so; the
+// bytes of an entry, an LF among them, go as they are where the form keeps them, and the
+// JSON document, data for other tools, keeps the LF line ends it has everywhere.
 TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
   struct Case {
     std::vector<const char*> arguments;
@@ -80,6 +81,9 @@ TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
   const std::string header =
       " #  column 1             | column 2                    | column 3                    | "
       "column 4\r\n";
+  const std::string json_file =
+      "{\"name\": \"AB0.GRP\", \"valid\": true, \"count\": 1, \"entries\": [\n    {\"column1\": "
+      "\"two\\u000Alines\", \"column2\": \"\", \"column3\": \"x\", \"column4\": \"\"}\n  ]}";
   for (const Case& c : {
            Case{{"AB0.GRP"},
                 "AB0.GRP: 1 entry\r\n" + header + " 1  two\\x0Alines" + std::string(8, ' ') +
@@ -89,10 +93,9 @@ TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
                     row.substr(7) + "\r\n"},
            Case{{"--list", "AB0.GRP"},
                 "two\nlines" + std::string(11, ' ') + "x" + std::string(26, ' ') + "\r\n"},
-           Case{{"--json", "AB0.GRP"},
-                "{\"files\": [\r\n  {\"name\": \"AB0.GRP\", \"valid\": true, \"count\": 1, "
-                "\"entries\": [\r\n    {\"column1\": \"two\\u000Alines\", \"column2\": \"\", "
-                "\"column3\": \"x\", \"column4\": \"\"}\r\n  ]}\r\n]}\r\n"},
+           Case{{"--json", "AB0.GRP"}, "{\"files\": [\n  " + json_file + "\n]}\n"},
+           Case{{"--json", "AB0.GRP", "AB0.GRP"},
+                "{\"files\": [\n  " + json_file + ",\n  " + json_file + "\n]}\n"},
            Case{{"--version"}, "grpview " + std::string(ProgramVersion) + "\r\n"},
        }) {
     FakePlatform fake;
@@ -104,15 +107,18 @@ TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
     EXPECT_EQ(outcome.status, 0) << c.arguments[0];
     EXPECT_EQ(outcome.standard_output, c.output) << c.arguments[0];
   }
-  // Help, and a message on standard error: no LF without its CR.
+  // Help, and a message on standard error, JSON's among them: no LF without its CR.
   for (std::vector<const char*> arguments :
-       {std::vector<const char*>{"--help"}, std::vector<const char*>{"--bad"}}) {
+       {std::vector<const char*>{"--help"}, std::vector<const char*>{"--bad"},
+        std::vector<const char*>{"--json", "AB9.GRP"}}) {
     FakePlatform fake;
     fake.line_end = "\r\n";
     FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
       RunGroupView(platform, std::span<const char* const>(arguments));
     });
-    const std::string said = outcome.standard_output + outcome.standard_error;
+    const bool json = std::string_view(arguments[0]) == "--json";
+    const std::string said =
+        json ? outcome.standard_error : outcome.standard_output + outcome.standard_error;
     EXPECT_GT(said.size(), 10u) << arguments[0];
     EXPECT_TRUE(said.ends_with("\r\n")) << arguments[0];
     for (std::size_t at = said.find('\n'); at != std::string::npos; at = said.find('\n', at + 1)) {
