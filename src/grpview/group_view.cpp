@@ -53,22 +53,23 @@ void WriteEscaped(Console& out, std::string_view lead, unsigned code, std::size_
   WriteText(out, Escaped(lead, code, digits, room));
 }
 
-// Shows `text` on today's terminals as ShownCharacter has it; `raw` keeps every byte.
-void WriteShown(Console& out, std::string_view text, bool raw, bool utf8_already = false) {
-  if (raw) {
+// Shows the column `text` as `bytes` says.
+void WriteShown(Console& out, std::string_view text, TableBytes bytes) {
+  if (bytes == TableBytes::AsTheyAre) {
     WriteText(out, text);
     return;
   }
   std::array<char, 4> room;
-  for (char c : text) WriteText(out, ShownCharacter(c, utf8_already, room));
+  for (char c : text) WriteText(out, ShownCharacter(c, bytes == TableBytes::CodePage437, room));
 }
 
 // Writes `text` shown and filled up with blanks to `width` characters on the screen: a
-// control character takes four of them, a backslash two.
-void WriteShownPadded(Console& out, std::string_view text, std::size_t width, bool raw) {
-  WriteShown(out, text, raw);
+// control character takes four of them, a backslash two, unless every byte is kept.
+void WriteShownPadded(Console& out, std::string_view text, std::size_t width, TableBytes bytes) {
+  WriteShown(out, text, bytes);
+  const bool kept = bytes == TableBytes::AsTheyAre;
   std::size_t shown = 0;
-  for (char c : text) shown += raw ? 1u : IsControlByte(c) ? 4u : c == '\\' ? 2u : 1u;
+  for (char c : text) shown += kept ? 1u : IsControlByte(c) ? 4u : c == '\\' ? 2u : 1u;
   for (; shown < width; ++shown) WriteText(out, " ");
 }
 
@@ -138,9 +139,9 @@ StoredEntry EntryOf(std::span<const char> file, std::size_t index) {
 }
 
 void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
-               bool raw) {
+               TableBytes bytes) {
   auto write = [&out](std::string_view piece) { WriteText(out, piece); };
-  if (raw) {
+  if (bytes != TableBytes::Utf8) {
     ShowRawName(name, write);
   } else {
     ShowName(name, write);
@@ -158,14 +159,14 @@ void ShowTable(Console& out, std::string_view name, std::span<const char> file, 
     StoredEntry entry = EntryOf(file, index);
     WriteNumber(out, static_cast<std::int32_t>(index + 1), 2);
     WriteText(out, "  ");
-    WriteShownPadded(out, TrimBlanks(entry.column1), Column1Width, raw);
+    WriteShownPadded(out, TrimBlanks(entry.column1), Column1Width, bytes);
     WriteText(out, " | ");
-    WriteShownPadded(out, TrimBlanks(entry.column2), Column2Width, raw);
+    WriteShownPadded(out, TrimBlanks(entry.column2), Column2Width, bytes);
     WriteText(out, " | ");
-    WriteShownPadded(out, TrimBlanks(entry.column3), Column3Width, raw);
+    WriteShownPadded(out, TrimBlanks(entry.column3), Column3Width, bytes);
     std::string_view column4 = TrimBlanks(entry.column4);
     WriteText(out, column4.empty() ? " |" : " | ");
-    WriteShown(out, column4, raw);
+    WriteShown(out, column4, bytes);
     WriteLines(out, "\n");
   }
 }

@@ -39,12 +39,20 @@ struct StoredEntry {
 };
 [[nodiscard]] StoredEntry EntryOf(std::span<const char> file, std::size_t index);
 
+// How the table shows the bytes of the columns.
+enum class TableBytes {
+  Utf8,         // as ShownCharacter has them: code page 437 turned into UTF-8
+  CodePage437,  // as ShownCharacter has them, but bytes from 0x80 up as they are, for a
+                // console whose characters are code page 437's
+  AsTheyAre,    // every byte as it is (--raw)
+};
+
 // Shows a valid file as a table: a line naming it and its count, a heading, then a row a
-// entry with its four columns trimmed. Characters are shown as ShownCharacter has them,
-// unless `raw` keeps every byte of the columns as it is, and the name's as ShowRawName
-// does.
+// entry with its four columns trimmed, their bytes shown as `bytes` says. The name is
+// shown as ShowName has it, or as ShowRawName does where the columns' bytes from 0x80 up
+// are kept.
 void ShowTable(Console& out, std::string_view name, std::span<const char> file, std::size_t count,
-               bool raw);
+               TableBytes bytes);
 
 // Writes one file's part of the JSON document: an object with its name, and its count
 // and entries or the fault that makes it invalid (with an offset of null when the file

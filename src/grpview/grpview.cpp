@@ -230,10 +230,10 @@ GroupFileCheck CheckAndTell(Console& out, std::string_view name, const ReadFile&
   return check;
 }
 
-// Shows one file as the form asks, a table with its bytes as they are when `raw`; false
-// when it could not be shown as asked.
-bool ShowFile(Console& out, const ViewRequest& request, bool raw, bool first, std::string_view name,
-              const ReadFile& file, const GroupFileCheck& check) {
+// Shows one file as the form asks, a table with its bytes shown as `table_bytes` says;
+// false when it could not be shown as asked.
+bool ShowFile(Console& out, const ViewRequest& request, TableBytes table_bytes, bool first,
+              std::string_view name, const ReadFile& file, const GroupFileCheck& check) {
   const Form form = request.form;
   std::span<const char> bytes(file.bytes.data(), file.kept);
   switch (form) {
@@ -241,7 +241,7 @@ bool ShowFile(Console& out, const ViewRequest& request, bool raw, bool first, st
     case Form::Raw:
       if (!check.valid) return false;
       if (!first) WriteLines(out, "\n");
-      ShowTable(out, ShownFileName(name), bytes, check.count, raw);
+      ShowTable(out, ShownFileName(name), bytes, check.count, table_bytes);
       return true;
     case Form::Json:
       if (!first) WriteText(out, ",\n  ");
@@ -267,10 +267,13 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   // --raw and --list write the entries' code page 437 bytes as they are, and --raw names
   // each file in code page 437 too, so that its output is of one encoding: a console that
   // shows characters must read it so. Where the host shows code page 437 itself (DOS), the
-  // table is that already.
+  // table shows those bytes as they are, and escapes what it escapes everywhere.
+  const TableBytes table_bytes = request.form == Form::Raw ? TableBytes::AsTheyAre
+                                 : platform.ShownEncoding() == TextEncoding::CodePage437
+                                     ? TableBytes::CodePage437
+                                     : TableBytes::Utf8;
   const bool raw =
-      request.form == Form::Raw ||
-      (request.form == Form::Table && platform.ShownEncoding() == TextEncoding::CodePage437);
+      (request.form == Form::Raw || request.form == Form::Table) && table_bytes != TableBytes::Utf8;
   if (raw || (request.form == Form::List && !request.utf8)) {
     platform.SetOutputEncoding(TextEncoding::CodePage437);
   }
@@ -282,7 +285,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   auto view = [&](std::string_view name) {
     GroupFileCheck check = CheckAndTell(out, name, file);
     std::string_view shown = raw ? platform.CodePage437Name(name, raw_name) : name;
-    all_shown = ShowFile(out, request, raw, first, shown, file, check) && all_shown;
+    all_shown = ShowFile(out, request, table_bytes, first, shown, file, check) && all_shown;
     first = false;
   };
   // The JSON document is data that other tools read and compare: its line ends are LF on

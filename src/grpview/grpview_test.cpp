@@ -37,33 +37,47 @@ TEST(ShowVerdicts, GivesEachFileItsCountOrInvalidAsTheViewerChecksIt) {
   EXPECT_EQ(outcome.standard_error, "");
 }
 
-// On a host that shows code page 437 itself (DOS), the table shows an entry's bytes and a
-// name's as they are, as --raw does; JSON stays UTF-8.
-TEST(RunGroupView, OnAHostShowingCodePage437TheTableKeepsTheBytes) {
+// On a host that shows code page 437 itself (DOS), the table shows the bytes from 0x80 up
+// of an entry and of a name as they are, and escapes a control character and a backslash
+// as it does everywhere, so that it is the table of any other host but for its letters;
+// --raw keeps every byte, and JSON stays UTF-8.
+TEST(RunGroupView, OnAHostShowingCodePage437TheTableKeepsTheLetters) {
   const std::string name =
       "\x8E"
       "B0.GRP";
-  const std::string column1 =
-      "Br\x81"
-      "ck";
+  const std::string header =
+      " #  column 1             | column 2                    | column 3                    | "
+      "column 4\n";
+  const std::string column2 = " | " + std::string(27, ' ') + " | ";
   struct Case {
-    std::vector<const char*> arguments;
-    std::vector<std::string> shown;
+    const char* form;
+    std::string output;
   };
-  for (const Case& c : {Case{{name.c_str()}, {name + ": 1 entry\n", " 1  " + column1 + " "}},
-                        Case{{"--json", name.c_str()},
-                             {"\"Br\xC3\xBC"
-                              "ck\""}}}) {
+  for (const Case& c : {
+           Case{"", name + ": 1 entry\n" + header + " 1  Br\x81" + "ck\\x09x" +
+                        std::string(10, ' ') + column2 + "a\\\\b" + std::string(23, ' ') + " |\n"},
+           Case{"--raw", name + ": 1 entry\n" + header + " 1  Br\x81" + "ck\tx" +
+                             std::string(13, ' ') + column2 + "a\\b" + std::string(24, ' ') +
+                             " |\n"},
+           Case{"--json",
+                "{\"files\": [\n  {\"name\": \"\xC3\x84" + std::string("B0.GRP") +
+                    "\", \"valid\": true, \"count\": 1, \"entries\": [\n    {\"column1\": "
+                    "\"Br\xC3\xBC" +
+                    "ck\\u0009x\", \"column2\": \"\", \"column3\": \"a\\\\b\", \"column4\": "
+                    "\"\"}\n  ]}\n]}\n"},
+       }) {
     FakePlatform fake;
     fake.shown_encoding = TextEncoding::CodePage437;
-    fake.files[name] = GroupFileBytes(1, ListEntryBytes(column1, "x"));
+    fake.files[name] = GroupFileBytes(1, ListEntryBytes("Br\x81"
+                                                        "ck\tx",
+                                                        "a\\b"));
+    std::vector<const char*> arguments = {name.c_str()};
+    if (*c.form != '\0') arguments.insert(arguments.begin(), c.form);
     FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
-      RunGroupView(platform, std::span<const char* const>(c.arguments));
+      RunGroupView(platform, std::span<const char* const>(arguments));
     });
-    EXPECT_EQ(outcome.status, 0) << c.arguments[0];
-    for (const std::string& shown : c.shown) {
-      EXPECT_NE(outcome.standard_output.find(shown), std::string::npos) << outcome.standard_output;
-    }
+    EXPECT_EQ(outcome.status, 0) << c.form;
+    EXPECT_EQ(outcome.standard_output, c.output) << c.form;
   }
 }
 
