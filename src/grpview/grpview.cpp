@@ -66,12 +66,19 @@ enum class Form { Table, Raw, Json, List };
   platform.Exit(2);
 }
 
+// Adds the file name `name` to `line` as the host's table shows it: with its letters as
+// they are where the host shows code page 437 itself, as in UTF-8 elsewhere.
+void AddShownName(ErrorLine& line, std::string_view name) {
+  ShowNameAs(name, line.platform.ShownEncoding() == TextEncoding::CodePage437,
+             [&line](std::string_view piece) { AddToLine(line, piece); });
+}
+
 // Names the option the viewer does not have, shown as a file name is, so that no terminal
 // control sequence in it reaches the terminal.
 [[noreturn]] void RefuseUnknownOption(Platform& platform, std::string_view option) {
   ErrorLine line{.platform = platform};
   AddToLine(line, "grpview: unknown option '");
-  ShowName(option, [&line](std::string_view piece) { AddToLine(line, piece); });
+  AddShownName(line, option);
   AddToLine(line, "'; see 'grpview --help'\n");
   SendLine(line);
   platform.Exit(2);
@@ -203,7 +210,7 @@ void TellFault(Console& out, std::string_view name, const GroupFileCheck& check)
   FlushConsole(out);
   ErrorLine line{.platform = out.platform};
   AddToLine(line, "grpview: ");
-  ShowName(ShownFileName(name), [&line](std::string_view piece) { AddToLine(line, piece); });
+  AddShownName(line, ShownFileName(name));
   AddToLine(line, ": ");
   if (!check.unreadable) {
     std::array<char, MaxNumberLength> offset;

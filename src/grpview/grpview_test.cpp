@@ -79,6 +79,26 @@ TEST(RunGroupView, OnAHostShowingCodePage437TheTableKeepsTheLetters) {
     EXPECT_EQ(outcome.status, 0) << c.form;
     EXPECT_EQ(outcome.standard_output, c.output) << c.form;
   }
+  // A message names a file, or an option, as the table does there.
+  const std::string missing =
+      "\x8E\x1B"
+      ".GRP";
+  const std::string missing_said = "grpview: \x8E\\x1B.GRP: No such file or directory\n";
+  struct Message {
+    std::vector<const char*> arguments;
+    std::string said;
+  };
+  for (const Message& m :
+       {Message{{missing.c_str()}, missing_said},
+        Message{{"--json", missing.c_str()}, missing_said},
+        Message{{"--\x8E"}, "grpview: unknown option '--\x8E'; see 'grpview --help'\n"}}) {
+    FakePlatform fake;
+    fake.shown_encoding = TextEncoding::CodePage437;
+    FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
+      RunGroupView(platform, std::span<const char* const>(m.arguments));
+    });
+    EXPECT_EQ(outcome.standard_error, m.said) << m.arguments[0];
+  }
 }
 
 // On a host whose lines end in CR LF (DOS), every line of the viewer's own text ends so; the
