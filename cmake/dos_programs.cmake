@@ -86,6 +86,12 @@ if(ASC2GRP_TESTS)
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/end_to_end_test.py
             --dos-runner ${CMAKE_CURRENT_BINARY_DIR}/DOSRUN.EXE
             ${CMAKE_CURRENT_BINARY_DIR}/ASC2GRP.EXE)
+  # grpview's cases on GRPVIEW.EXE, and the round trip through ASC2GRP.EXE, in DOSBox: the
+  # runs of all the cases gathered into a few launches of it.
+  add_test(NAME grpview_end_to_end
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/grpview_end_to_end_test.py
+            --dos-runner ${CMAKE_CURRENT_BINARY_DIR}/DOSRUN.EXE
+            ${CMAKE_CURRENT_BINARY_DIR}/GRPVIEW.EXE ${CMAKE_CURRENT_BINARY_DIR}/ASC2GRP.EXE)
   # How deep the programs' stack goes in their deepest runs, with 8 KiB to spare.
   add_test(NAME dos_stack
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/dos_stack_test.py

@@ -3,14 +3,17 @@
 and keeps its exit status, which DOSBox itself never gives back, in a file too.
 
 A launch takes DOSBox a second or so: the end-to-end suites hand it every case of their
-table at once, scripts/dos-run one program."""
+table at once, or gather the runs of all their tests into a few launches (Gathering),
+scripts/dos-run one program."""
 
 import dataclasses
 import os
 import shutil
 import subprocess
 import tempfile
-from typing import Dict, List, Optional
+import threading
+import unittest
+from typing import Callable, Dict, List, Optional, Type
 
 # Headless: SDL's dummy drivers, no sound, the CPU as fast as the host lets it run.
 CONFIGURATION = """[sdl]
@@ -38,6 +41,22 @@ def dosbox_path() -> str:
     if found is None:
         raise DosboxMissing("dosbox not found: apt-get install dosbox")
     return found
+
+
+def mtools(*arguments: str) -> bytes:
+    """Runs one of mtools' commands on a FAT image; returns what it said."""
+    if shutil.which(arguments[0]) is None:
+        raise DosboxMissing(f"{arguments[0]} not found: apt-get install mtools")
+    done = subprocess.run(arguments, capture_output=True,
+                          env=dict(os.environ, MTOOLS_SKIP_CHECK="1"))
+    if done.returncode != 0:
+        raise RuntimeError(f"{arguments[0]} failed: " + done.stderr.decode(errors="replace"))
+    return done.stdout
+
+
+def make_floppy(image: str, kib: str = "360") -> None:
+    """An empty FAT floppy image of `kib` KiB."""
+    mtools("mformat", "-C", "-f", kib, "-i", image, "::")
 
 
 @dataclasses.dataclass
@@ -136,3 +155,95 @@ def read_outcome(stdout: str, stderr: str, status: str) -> Outcome:
     if not os.path.exists(status):
         raise RuntimeError(f"no exit status in {status}: the run did not end")
     return Outcome(int(read(status)), read(stdout), read(stderr) if stderr else b"")
+
+
+class Gathering:
+    """Runs the DOS programs of many tests in few launches of DOSBox. Each test goes in a
+    thread of its own; a test that asks for runs waits until every test still going waits
+    for runs too, and then all the runs asked for go in one launch, each test's in the
+    order it asked, and every test goes on with what its runs left. The launches are thus
+    as many as the longest chain of steps in one test whose runs need the runs before."""
+
+    def __init__(self, launch_runs: Callable[[List[Run]], None]):
+        self._launch_runs = launch_runs
+        self._changed = threading.Condition()
+        self._going = 0
+        # Each a test's runs and then what became of them: True, or the launch's failure.
+        self._asked: List[list] = []
+        self.launches = 0
+        self.runs = 0
+
+    def run(self, runs: List[Run]) -> None:
+        """From a test's thread: returns once `runs` have run; raises what failed their
+        launch."""
+        asked = [runs, None]
+        with self._changed:
+            self._asked.append(asked)
+            self._changed.notify_all()
+            self._changed.wait_for(lambda: asked[1] is not None)
+        if asked[1] is not True:
+            raise asked[1]
+
+    def go(self, tests: List[Callable[[], None]]) -> None:
+        """Runs each of `tests`, which must catch what they raise, to its end."""
+        threads = [threading.Thread(target=self._test, args=(test,)) for test in tests]
+        with self._changed:
+            self._going = len(threads)
+        for thread in threads:
+            thread.start()
+        with self._changed:
+            while True:
+                self._changed.wait_for(lambda: self._going == len(self._asked))
+                if self._going == 0:
+                    break
+                asked, self._asked = self._asked, []
+                self.launches += 1
+                self.runs += sum(len(runs) for runs, _ in asked)
+                outcome: object = True
+                try:
+                    self._launch_runs([run for runs, _ in asked for run in runs])
+                except Exception as error:  # told to every test that waits on it
+                    outcome = error
+                for each in asked:
+                    each[1] = outcome
+                self._changed.notify_all()
+        for thread in threads:
+            thread.join()
+
+    def run_test_case(self, test_case: Type[unittest.TestCase]) -> None:
+        """Runs every test of `test_case` so, each with its setUp and tearDown, and makes
+        each test method, when unittest runs it, tell what the test met: its skip, its
+        failure or its error, with where it came from."""
+        names = unittest.TestLoader().getTestCaseNames(test_case)
+        met: Dict[str, BaseException] = {}
+
+        def run_test(name: str) -> None:
+            test = test_case(name)
+            try:
+                test.setUp()
+                try:
+                    getattr(test, name)()
+                finally:
+                    test.tearDown()
+            except BaseException as error:  # told to unittest below
+                met[name] = error
+
+        self.go([lambda name=name: run_test(name) for name in names])
+
+        def telling(name: str) -> Callable[[unittest.TestCase], None]:
+            def tell(test: unittest.TestCase) -> None:
+                if name in met:
+                    raise met[name]
+            tell.__doc__ = getattr(test_case, name).__doc__
+            return tell
+
+        for name in names:
+            setattr(test_case, name, telling(name))
+
+    def _test(self, test: Callable[[], None]) -> None:
+        try:
+            test()
+        finally:
+            with self._changed:
+                self._going -= 1
+                self._changed.notify_all()

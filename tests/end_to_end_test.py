@@ -1564,28 +1564,11 @@ def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folde
 DOS_RUNS: Dict[str, tuple] = {}
 
 
-def mtools(*arguments: str) -> subprocess.CompletedProcess:
-    if shutil.which(arguments[0]) is None:
-        raise dosbox.DosboxMissing(f"{arguments[0]} not found: apt-get install mtools")
-    return subprocess.run(arguments, capture_output=True,
-                          env=dict(os.environ, MTOOLS_SKIP_CHECK="1"))
-
-
-def make_floppy(image: str, kib: str) -> None:
-    """An empty FAT floppy image of `kib` KiB."""
-    made = mtools("mformat", "-C", "-f", kib, "-i", image, "::")
-    if made.returncode != 0:
-        raise RuntimeError("mformat failed: " + made.stderr.decode(errors="replace"))
-
-
 def copy_floppy(image: str, folder: str) -> None:
     """Every file of the floppy `image` into the host folder `folder`."""
-    listed = mtools("mdir", "-b", "-i", image, "::")
-    if listed.returncode != 0 or not listed.stdout.strip():
+    if not dosbox.mtools("mdir", "-b", "-i", image, "::").strip():
         return  # an empty disk has nothing to copy
-    copied = mtools("mcopy", "-n", "-s", "-i", image, "::*", folder)
-    if copied.returncode != 0:
-        raise RuntimeError("mcopy failed: " + copied.stderr.decode(errors="replace"))
+    dosbox.mtools("mcopy", "-n", "-s", "-i", image, "::*", folder)
 
 
 def run_table_on_dos(cases: List[Case]) -> None:
@@ -1609,7 +1592,7 @@ def run_table_on_dos(cases: List[Case]) -> None:
         if case.dos_disk:
             # The one floppy drive, A:, whose files come back to the case's folder after.
             image = os.path.join(top, f"{index}.IMG")
-            make_floppy(image, case.dos_disk)
+            dosbox.make_floppy(image, case.dos_disk)
             floppies["a"] = image
             dos_folder = "A:\\"
         results = os.path.join(top, "R", str(index))
