@@ -92,6 +92,10 @@ if(ASC2GRP_TESTS)
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/grpview_end_to_end_test.py
             --dos-runner ${CMAKE_CURRENT_BINARY_DIR}/DOSRUN.EXE
             ${CMAKE_CURRENT_BINARY_DIR}/GRPVIEW.EXE ${CMAKE_CURRENT_BINARY_DIR}/ASC2GRP.EXE)
+  # The programs at the DOS console: keys in the BIOS's keyboard buffer, the screen read back.
+  add_test(NAME dos_console
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/dos_console_test.py
+            ${CMAKE_CURRENT_BINARY_DIR})
   # How deep the programs' stack goes in their deepest runs, with 8 KiB to spare.
   add_test(NAME dos_stack
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/dos_stack_test.py

@@ -70,6 +70,11 @@ class Run:
     stderr: str
     status: str
     tail: bytes = b""
+    # At the console: the file of the keys to type, each its character and its scan code,
+    # and the file the text screen's 25 lines of 80 characters go to after the run; the
+    # program's standard streams are then the console.
+    keys: str = ""
+    screen: str = ""
 
 
 def command_tail(arguments: List[bytes]) -> bytes:
@@ -85,7 +90,8 @@ def jobs_bytes(runs: List[Run]) -> bytes:
     out = b""
     for run in runs:
         for field in (run.folder.encode(), run.program.encode(), run.stdin.encode(),
-                      run.stdout.encode(), run.stderr.encode(), run.status.encode(), run.tail):
+                      run.stdout.encode(), run.stderr.encode(), run.status.encode(), run.tail,
+                      run.keys.encode(), run.screen.encode()):
             assert len(field) < 256, field
             out += bytes([len(field)]) + field
     return out
