@@ -23,7 +23,7 @@ constexpr std::string_view HelpText =
     "\n"
     "Shows group files and checks them: the entry count, then each entry's four columns.\n"
     "A FILE of - is standard input; -- ends the options, so a FILE may start with -.\n"
-    "On Windows, grpview matches * and ? in the last part of a FILE itself.\n"
+    "On Windows and DOS, grpview matches * and ? in the last part of a FILE itself.\n"
     "  --raw    keep the bytes of the columns as they are (code page 437), instead of\n"
     "           showing them as UTF-8\n"
     "  --json   print one JSON document for all the files\n"
