@@ -74,6 +74,8 @@ asc2grp_dos_program(stkview 0x10000 ${ASC2GRP_STACK_SIZE}
 # its memory for the program it runs.
 asc2grp_dos_program(dosrun 0x4000 0x2000 SOURCES tests/dos_runner.cpp)
 
+include(packaging/dos.cmake)
+
 if(ASC2GRP_TESTS)
   enable_testing()
   find_package(Python3 COMPONENTS Interpreter)
@@ -96,6 +98,10 @@ if(ASC2GRP_TESTS)
   add_test(NAME dos_console
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/dos_console_test.py
             ${CMAKE_CURRENT_BINARY_DIR})
+  # The zip cpack makes: its names, its DOS texts, and its programs run.
+  add_test(NAME dos_package
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/dos_package_test.py
+            ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
   # How deep the programs' stack goes in their deepest runs, with 8 KiB to spare.
   add_test(NAME dos_stack
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/dos_stack_test.py

@@ -56,7 +56,7 @@ constexpr std::array Reports = {
                  .page_cause = "the identifier holds a / or a NUL byte, which would put group "
                                "files elsewhere; nothing is opened or written"},
     WordedReport{.report = "Problem 1102: Group ID names a device.",
-                 .hosts = ReportHosts::WindowsOnly,
+                 .hosts = ReportHosts::WindowsAndDos,
                  .cause = "on Windows, the identifier is COM or LPT, whose group files would be "
                           "ports, or its part before a dot is a device's name (nul., con.x, "
                           "lpt1.); nothing is opened or written"},

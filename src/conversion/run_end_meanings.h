@@ -22,8 +22,9 @@ struct ExitStatusMeaning {
   std::string_view page_meaning = {};
 };
 
-// Where a worded report can come: on every host, or only on Windows (never in the page).
-enum class ReportHosts { Every, WindowsOnly };
+// Where a worded report can come: on every host, on Windows and DOS, whose names are
+// alike, or only on Windows; never in the page but on every host.
+enum class ReportHosts { Every, WindowsAndDos, WindowsOnly };
 
 // A worded report as the program writes it, a part that differs from run to run written
 // as its name in angle brackets, as the man page names it in italics ("Dos Error  5,

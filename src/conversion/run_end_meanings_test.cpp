@@ -313,5 +313,45 @@ TEST(RunEndMeanings, TheReadmeHoldsTheTablesWords) {
   ExpectSameEntries(TableSites(), listed, "the README's sites");
 }
 
+// The DOS package's README.TXT, plain text, names each report that can come on DOS on a
+// line of its own, as the screen shows it (each part that differs from run to run as an
+// example), the runtime stop's codes and sites, and each ERRORLEVEL in the table's words.
+TEST(RunEndMeanings, TheDosReadmeHoldsTheTablesReportsCodesSitesAndStatuses) {
+  const Lines readme = ReadLines("packaging/dos_readme.txt");
+
+  Lines reports;
+  for (const WordedReport& report : WordedReports) {
+    if (report.hosts != ReportHosts::WindowsOnly) reports.emplace_back(report.report);
+  }
+  Lines listed;
+  for (const std::string& line : readme) {
+    if (!line.starts_with("  Dos Error ") && !line.starts_with("  Problem ")) continue;
+    const std::string shown = line.substr(2);
+    auto filled =
+        std::find_if(WordedReports.begin(), WordedReports.end(),
+                     [&](const WordedReport& report) { return FillsReport(report.report, shown); });
+    listed.push_back(filled != WordedReports.end() ? std::string(filled->report) : shown);
+  }
+  ExpectSameEntries(reports, listed, "the DOS README's reports");
+
+  ExpectSameEntries(TableCodes(), ListedCodes(TextAfter(readme, "The codes: ")),
+                    "the DOS README's codes");
+
+  // Each site on a line of its own, two blanks before it and two after.
+  listed.clear();
+  for (const std::string& line : readme) {
+    if (line.size() > 13 && line.starts_with("  000")) {
+      listed.push_back(line.substr(2, 9) + " " + line.substr(13));
+    }
+  }
+  ExpectSameEntries(TableSites(), listed, "the DOS README's sites");
+
+  for (const ExitStatusMeaning& status : ExitStatusMeanings) {
+    EXPECT_EQ(TextAfter(readme, "ERRORLEVEL " + std::to_string(status.status) + ": "),
+              status.meaning);
+  }
+  EXPECT_EQ(TextAfter(readme, "Any other ERRORLEVEL: "), RuntimeStopMeaning);
+}
+
 }  // namespace
 }  // namespace asc2grp
