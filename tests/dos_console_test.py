@@ -82,7 +82,7 @@ def setUpModule() -> None:
                 lines.pop()
             SCREENS[name] = lines
             with open(os.path.join(top, f"{index}.RC"), "rb") as f:
-                STATUSES[name] = int(f.read())
+                STATUSES[name] = int(f.read().split()[0])
         for name in os.listdir(folder):
             with open(os.path.join(folder, name), "rb") as f:
                 FILES[name] = f.read()

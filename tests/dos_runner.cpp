@@ -6,7 +6,8 @@
 // a length byte and that many characters: the folder to run in (on the current drive), the
 // program, the files of standard input, output and error (looked for from that folder;
 // an empty name of standard error makes it standard output's file, as 2>&1 does, one file
-// position for both), the file to write the exit status to (as decimal text), the
+// position for both), the file to write the exit status to (as decimal text, then a blank
+// and the ticks of the BIOS's clock, 18.2 a second, from the program's start to its end), the
 // command tail, and two fields for a run at the console: the file of keys to type and the
 // file the text screen goes to. Where the second of these names a file, the program's
 // standard streams are the console, the screen is cleared before it starts, the keys
@@ -220,6 +221,13 @@ void KeepTheScreen(const Field& screen_name, const std::array<std::uint16_t, 4>&
   if (places[0] != places[1]) Fail("keys left unread", (places[1] - places[0]) / 2 & 0xFF);
 }
 
+// Writes `value` in decimal at `length` in `text`, and moves `length` past it.
+void AppendDecimal(std::span<char> text, std::size_t& length, std::uint32_t value) {
+  std::uint32_t divisor = 1;
+  while (value / divisor >= 10) divisor *= 10;
+  for (; divisor > 0; divisor /= 10) text[length++] = static_cast<char>('0' + value / divisor % 10);
+}
+
 void RunJob(const Field& folder, const Field& program, const Field& input, const Field& output,
             const Field& error, const Field& status, const Field& tail, std::uint8_t tail_length,
             const Field& keys, const Field& screen) {
@@ -252,20 +260,25 @@ void RunJob(const Field& folder, const Field& program, const Field& input, const
                   .first_fcb_segment = segment,
                   .second_fcb_offset = OffsetOf(blank_fcb.data()),
                   .second_fcb_segment = segment};
+  const std::uint32_t started = TimerTicksSinceMidnight();
   if (std::uint16_t failed = DosExecute(program.data(), &block); failed != 0) {
     Fail("cannot run the program", failed);
   }
+  const std::uint32_t ended = TimerTicksSinceMidnight();
   if (at_the_console) KeepTheScreen(screen, keyboard_bounds);
   DosRegisters code{.ax = 0x4D00};
   (void)CallDos(code);
   // A program ended by Ctrl-C or a critical error has no status of its own: 256 and up.
   const unsigned value = (code.ax & 0xFF) + ((code.ax >> 8) != 0 ? 256u * (code.ax >> 8) : 0u);
-  std::array<char, 8> text{};
+  // The status, a blank, and how many ticks of the BIOS's clock the run took, the count
+  // going back to 0 at midnight.
+  constexpr std::uint32_t TicksADay = 0x1800B0;
+  const std::uint32_t ticks = ended >= started ? ended - started : ended + TicksADay - started;
+  std::array<char, 24> text{};
   std::size_t length = 0;
-  for (unsigned divisor = 1000; divisor > 0; divisor /= 10) {
-    if (value >= divisor || divisor == 1)
-      text[length++] = static_cast<char>('0' + value / divisor % 10);
-  }
+  AppendDecimal(text, length, value);
+  text[length++] = ' ';
+  AppendDecimal(text, length, ticks);
   DosRegisters create{.ax = 0x3C00, .cx = 0, .dx = OffsetOf(status.data())};
   if (CallDos(create)) Fail("cannot write a status", create.ax);
   DosRegisters write{.ax = 0x4000,

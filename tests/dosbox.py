@@ -15,14 +15,15 @@ import threading
 import unittest
 from typing import Callable, Dict, List, Optional, Type
 
-# Headless: SDL's dummy drivers, no sound, the CPU as fast as the host lets it run.
+# Headless: SDL's dummy drivers, no sound, the CPU as fast as the host lets it run, or as
+# fast as a launch asks.
 CONFIGURATION = """[sdl]
 output=surface
 [render]
 frameskip=0
 [cpu]
 core=auto
-cycles=max
+cycles={cycles}
 [mixer]
 nosound=true
 [speaker]
@@ -98,17 +99,19 @@ def jobs_bytes(runs: List[Run]) -> bytes:
 
 
 def launch(mounts: Dict[str, str], commands: List[str], timeout: float = 600,
-           floppy_mounts: Optional[Dict[str, str]] = None) -> None:
+           floppy_mounts: Optional[Dict[str, str]] = None, cycles: str = "max") -> None:
     """Starts DOSBox with each host folder of `mounts` as its drive, each FAT floppy image
-    of `floppy_mounts` as its drive, runs `commands` in its shell on drive C and ends. DOSBox
-    keeps its own files (its configuration, its home) in a folder of this launch's, which
-    goes with it."""
+    of `floppy_mounts` as its drive, runs `commands` in its shell on drive C and ends. Its
+    CPU runs `cycles` (as DOSBox's setting has it: "max", or "fixed 30000" for a machine of
+    a 486's speed, whose clock then counts the time such a machine takes). DOSBox keeps its
+    own files (its configuration, its home) in a folder of this launch's, which goes with
+    it."""
     dosbox = dosbox_path()
     scratch = tempfile.mkdtemp(prefix="asc2grp-dosbox-")
     try:
         configuration = os.path.join(scratch, "dosbox.conf")
         with open(configuration, "w") as f:
-            f.write(CONFIGURATION)
+            f.write(CONFIGURATION.format(cycles=cycles))
         arguments = [dosbox, "-conf", configuration]
         for drive, folder in mounts.items():
             arguments += ["-c", f'mount {drive} "{folder}"']
@@ -135,17 +138,22 @@ class Outcome:
     status: int
     stdout: bytes
     stderr: bytes
+    # The ticks of the BIOS's clock (18.2 a second of the machine DOSBox makes) that the
+    # run took, from the program's start to its end.
+    ticks: int = 0
 
 
 def run_batch(runner: str, mounts: Dict[str, str], work: str, work_drive: str, runs: List[Run],
-              timeout: float = 600, floppy_mounts: Optional[Dict[str, str]] = None) -> None:
-    """Runs `runs` through the runner in one launch. `work` is the host folder mounted as
-    `work_drive`, where the job file goes: the runs' own files are the caller's."""
+              timeout: float = 600, floppy_mounts: Optional[Dict[str, str]] = None,
+              cycles: str = "max") -> None:
+    """Runs `runs` through the runner in one launch, with `cycles` as launch has them.
+    `work` is the host folder mounted as `work_drive`, where the job file goes: the runs'
+    own files are the caller's."""
     shutil.copy(runner, os.path.join(work, "DOSRUN.EXE"))
     with open(os.path.join(work, "JOBS"), "wb") as f:
         f.write(jobs_bytes(runs))
     launch(mounts, [f"{work_drive}:\\DOSRUN.EXE {work_drive}:\\JOBS {work_drive}:\\FAILED"],
-           timeout, floppy_mounts)
+           timeout, floppy_mounts, cycles)
     failed = os.path.join(work, "FAILED")
     if os.path.exists(failed):
         with open(failed, "rb") as f:
@@ -160,7 +168,8 @@ def read_outcome(stdout: str, stderr: str, status: str) -> Outcome:
             return f.read()
     if not os.path.exists(status):
         raise RuntimeError(f"no exit status in {status}: the run did not end")
-    return Outcome(int(read(status)), read(stdout), read(stderr) if stderr else b"")
+    code, ticks = read(status).split()
+    return Outcome(int(code), read(stdout), read(stderr) if stderr else b"", int(ticks))
 
 
 class Gathering:
