@@ -170,7 +170,17 @@ export async function openPage(browser, address, { beforeLoad } = {}) {
     if (message.type() === "error") watch.errors.push(`console error: ${message.text()}`);
   });
   await page.goto(address);
-  await page.waitForSelector("html[data-ready]");
+  // Twice, on a busy machine, Firefox's first page of a fresh profile never became ready,
+  // with no error from the page, and the cause is not known: such a page is said, with
+  // what it logged, and loaded once more, so that the run shows it without failing on it.
+  try {
+    await page.waitForSelector("html[data-ready]", { timeout: Patience / 4 });
+  } catch (error) {
+    process.stderr.write(`the page at ${address} was not ready after ${Patience / 4000} s ` +
+      `(${JSON.stringify(watch.errors)}); loading it once more\n`);
+    await page.reload();
+    await page.waitForSelector("html[data-ready]");
+  }
   return { page, watch };
 }
 
