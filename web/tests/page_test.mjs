@@ -123,6 +123,12 @@ describe("the page in Chromium", () => {
       answers("phone.txt", "ab"));
     assert.equal(shown.status, 0);
     assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    // The answers the sample was run with are the ones shown, and the run's end takes
+    // focus from the button, as after Run.
+    assert.deepEqual(await page.evaluate(() => [
+      document.querySelector('[data-testid="answer-name"]').value,
+      document.querySelector('[data-testid="answer-id"]').value, document.activeElement.id]),
+    ["phone.txt", "ab", "run-status"]);
     assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
       ["AB0.GRP", "1,094 bytes", "12"]]);
     const zip = await zipOfPage(page);
