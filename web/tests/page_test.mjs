@@ -812,13 +812,19 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
       await addFiles(page, writeList("big.txt", list));
       await waitForRow(page, "big.txt");
+      // What the run's status and the console say as they change, up to the run's end.
       const seen = await page.evaluateHandle(() => {
         const texts = new Set();
+        const shown = document.querySelector('[data-testid="console"]');
         new MutationObserver(() => {
           for (const id of ["run-status", "run-progress"]) {
             texts.add(`${id}: ${document.getElementById(id).textContent}`);
           }
-        }).observe(document.querySelector("#run-form"), { subtree: true, childList: true,
+          if (!shown.hasAttribute("data-exit-status") &&
+            shown.textContent.includes("Opening Group File Name: G500.GRP")) {
+            texts.add("console: G500.GRP while the run goes");
+          }
+        }).observe(document.querySelector("section.run"), { subtree: true, childList: true,
           characterData: true });
         return texts;
       });
@@ -826,6 +832,9 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       const folderSays = (text) => page.waitForFunction((expected) =>
         document.querySelector("#folder-status").textContent === expected, {}, text);
       await startRun(page, { id: "g" });
+      // One run at a time: neither Run nor the sample starts another while this one goes.
+      assert.deepEqual(await page.evaluate(() => ["run", "sample"].map((id) =>
+        document.querySelector(`[data-testid="${id}"]`).disabled)), [true, true]);
       // Before the run writes G999.GRP, its last file, however fast the machine: the run's
       // file is the later one.
       await dropFiles(page, [["G999.GRP", dropped]]);
@@ -840,6 +849,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await folderSays("Adding waits for the run's end: G0.GRP.");
       const shown = await consoleWhenDone(page);
       assert.equal(shown.status, 0);
+      assert.equal(await page.$eval("#run-progress", (span) => span.textContent), "",
+        "the lines read are said only while the run goes");
       // The viewer, opened during the run, keeps focus at its end.
       assert.equal(await page.evaluate(() => document.activeElement.id), "viewer-title");
       await folderSays("Not added, as the run wrote them after they were added: G999.GRP. " +
@@ -856,10 +867,20 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assert.ok(zip["G0.GRP"].equals(dropped), "G0.GRP is the one added");
       const texts = await seen.evaluate((all) => [...all]);
       assert.ok(texts.includes("run-status: Running…"), texts.join("\n"));
-      assert.ok(texts.some((text) => /^run-progress: [\d,]+ lines read$/.test(text)),
-        texts.join("\n"));
+      // The lines read so far, never more than the list holds.
+      const read = texts.map((text) => /^run-progress: ([\d,]+) lines read$/.exec(text))
+        .filter(Boolean).map((match) => Number(match[1].replace(/,/g, "")));
+      assert.ok(read.length > 0 && read.every((count) => count <= 99000), texts.join("\n"));
       assert.ok(texts.includes("run-status: Exit status 0: the list was converted."),
         texts.join("\n"));
+      // The console follows the run as it goes, not only at its end.
+      assert.ok(texts.includes("console: G500.GRP while the run goes"), texts.join("\n"));
+      // The next run says what became of the adds that waited for it, and of no others.
+      await startRun(page, { id: "h" });
+      await dropFiles(page, [["NEW.GRP", dropped]]);
+      await folderSays("Adding waits for the run's end: NEW.GRP.");
+      assert.equal((await consoleWhenDone(page)).status, 0);
+      await folderSays("Added after the run's end: NEW.GRP.");
       assertClean(watch);
       await page.close();
     });
