@@ -198,7 +198,20 @@ describe("the page in Chromium", () => {
         box.scrollTop = box.scrollHeight;
         requestAnimationFrame(() => requestAnimationFrame(resolve));
       }));
+      // The console of the first run is longer than the console writes at once; the next
+      // run's console never shows any of it.
+      const shownBefore = await page.evaluateHandle(() => {
+        const shown = document.querySelector('[data-testid="console"]');
+        const seen = { lines: shown.textContent.split("\n").length, stale: false };
+        new MutationObserver(() => {
+          if (shown.textContent.includes("AB0")) seen.stale = true;
+        }).observe(shown, { subtree: true, childList: true, characterData: true });
+        return seen;
+      });
       assert.equal((await runInPage(page, { id: "aa" })).status, 0);
+      const before = await shownBefore.jsonValue();
+      assert.ok(before.lines > 200, `the first run's console has ${before.lines} lines`);
+      assert.equal(before.stale, false, "the second run's console showed the first run's");
       const rows = (id) =>
         Array.from({ length: 50 }, (_, i) => [`${id}${i}.GRP`, "9,011 bytes", "99"]);
       assert.deepEqual(await filesShown(page), [["list.txt", "301,950 bytes", ""],
