@@ -957,6 +957,42 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await page.close();
     });
 
+  it("ends a rename on Escape or on the name unchanged, and refuses a name of no file",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url,
+        { beforeLoad: countWorkerAnswers });
+      await dropFiles(page, [["A.GRP", sampleGroupFile()]]);
+      await waitForRow(page, "A.GRP");
+      const row = () => page.evaluate(() => {
+        const shown = document.querySelector('tr[data-file="A.GRP"]');
+        return { name: shown.cells[0].textContent, field: shown.querySelector("input") !== null,
+          focused: document.activeElement.getAttribute("aria-label") };
+      });
+      const openField = async () => {
+        await page.focus(`tr[data-file="A.GRP"] ${testId("rename")}`);
+        await page.keyboard.press("Enter");
+        await page.waitForSelector('tr[data-file="A.GRP"] form input:focus');
+      };
+      // Escape: the name as it was, and focus on the row's Rename.
+      await openField();
+      await page.keyboard.press("Escape");
+      assert.deepEqual(await row(), { name: "A.GRP", field: false, focused: "Rename A.GRP" });
+      // Enter on the name as it stands: the file keeps it, and nothing is refused.
+      await openField();
+      const answers = await page.evaluate(() => window.workerAnswers);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction((before) => window.workerAnswers > before, {}, answers);
+      assert.deepEqual(await row(), { name: "A.GRP", field: false, focused: "Rename A.GRP" });
+      assert.equal(await page.$eval("#folder-status", (p) => p.textContent), "");
+      // A name that is no file's: refused, and the field stays for another.
+      await typeNewName(page, "A.GRP", "..");
+      assert.equal(await folderSaysNext(page), "No file can be named ...");
+      assert.deepEqual(await row(), { name: "", field: true, focused: "New name for A.GRP" });
+      assert.deepEqual(await filesShown(page), [["A.GRP", "1,094 bytes", "12"]]);
+      assertClean(watch);
+      await page.close();
+    });
+
   it("stays closed when Close comes before the viewer's answer to an Open", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url,
       { beforeLoad: countWorkerAnswers });
