@@ -756,9 +756,27 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     await addFiles(page, path.join(folder, "a-long-group-name.GRP"));
     await waitForRow(page, "a-long-group-name.GRP");
     assert.deepEqual(await offerOf(), []);
+    // Nor does it take the first answer from the list.
+    assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), "phone-24.txt");
     assertClean(watch);
     await page.close();
   });
+
+  it("keeps the folder a stop for Tab when the long name of its first file is kept",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, writeList("phone-list-2024.txt", fs.readFileSync(phoneList)));
+      await waitForRow(page, "phone-li.txt");
+      await page.click(`${testId("short-name")} button`);
+      await waitForRow(page, "phone-list-2024.txt");
+      // From the file picker, Tab goes into the folder, to the file under its new name.
+      await page.focus(testId("add-files"));
+      await page.keyboard.press("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.closest("tr")?.dataset.file ??
+        document.activeElement.id), "phone-list-2024.txt");
+      assertClean(watch);
+      await page.close();
+    });
 
   it("lists the lists first, then the group files, in the order a person reads them",
     async () => {
