@@ -312,6 +312,12 @@ describe("the page in Chromium", () => {
     const native = spawnSync(nativeGrpview, ["--list", "--utf8", "GOOD.GRP"], { cwd: folder });
     assert.equal(native.status, 0);
     assert.ok(list.equals(native.stdout), "the list saved is grpview's");
+    // The list is named after the group file without its extension, in whatever case.
+    await dropFiles(page, [["low.grp", good]]);
+    await waitForRow(page, "low.grp");
+    await openInViewer(page, "low.grp");
+    await page.click("#save-list");
+    assert.ok((await downloaded(folder, "low.txt")).equals(native.stdout), "low.txt");
     await clickInSight(page, `tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="invalid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent),
