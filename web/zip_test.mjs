@@ -24,6 +24,15 @@ it("stores each file under its own code page 437 name, whole", () => {
     at += 30 + length + file.bytes.length;
   }
   assert.equal(view.getUint32(at, true), 0x02014b50, "the central directory follows");
+  // The end record, which an unzip tool reads first: the entries on this disk and in all,
+  // the central directory's size and where it starts.
+  const end = zip.length - 22;
+  assert.equal(view.getUint32(end, true), 0x06054b50);
+  assert.deepEqual([4, 6, 8, 10].map((field) => view.getUint16(end + field, true)),
+    [0, 0, files.length, files.length], "disk numbers, then the entries on this disk and in all");
+  assert.deepEqual([view.getUint32(end + 12, true), view.getUint32(end + 16, true)],
+    [end - at, at], "the central directory's size and offset");
+  assert.equal(view.getUint16(end + 20, true), 0, "no comment");
 });
 
 it("refuses every name that is not a base name, and makes no .zip", () => {

@@ -123,6 +123,12 @@ describe("the page in Chromium", () => {
       answers("phone.txt", "ab"));
     assert.equal(shown.status, 0);
     assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    // The answers the sample was run with are the ones shown, and the run's end takes
+    // focus from the button, as after Run.
+    assert.deepEqual(await page.evaluate(() => [
+      document.querySelector('[data-testid="answer-name"]').value,
+      document.querySelector('[data-testid="answer-id"]').value, document.activeElement.id]),
+    ["phone.txt", "ab", "run-status"]);
     assert.deepEqual(await filesShown(page), [["phone.txt", "419 bytes", ""],
       ["AB0.GRP", "1,094 bytes", "12"]]);
     const zip = await zipOfPage(page);
@@ -192,7 +198,20 @@ describe("the page in Chromium", () => {
         box.scrollTop = box.scrollHeight;
         requestAnimationFrame(() => requestAnimationFrame(resolve));
       }));
+      // The console of the first run is longer than the console writes at once; the next
+      // run's console never shows any of it.
+      const shownBefore = await page.evaluateHandle(() => {
+        const shown = document.querySelector('[data-testid="console"]');
+        const seen = { lines: shown.textContent.split("\n").length, stale: false };
+        new MutationObserver(() => {
+          if (shown.textContent.includes("AB0")) seen.stale = true;
+        }).observe(shown, { subtree: true, childList: true, characterData: true });
+        return seen;
+      });
       assert.equal((await runInPage(page, { id: "aa" })).status, 0);
+      const before = await shownBefore.jsonValue();
+      assert.ok(before.lines > 200, `the first run's console has ${before.lines} lines`);
+      assert.equal(before.stale, false, "the second run's console showed the first run's");
       const rows = (id) =>
         Array.from({ length: 50 }, (_, i) => [`${id}${i}.GRP`, "9,011 bytes", "99"]);
       assert.deepEqual(await filesShown(page), [["list.txt", "301,950 bytes", ""],
@@ -293,6 +312,12 @@ describe("the page in Chromium", () => {
     const native = spawnSync(nativeGrpview, ["--list", "--utf8", "GOOD.GRP"], { cwd: folder });
     assert.equal(native.status, 0);
     assert.ok(list.equals(native.stdout), "the list saved is grpview's");
+    // The list is named after the group file without its extension, in whatever case.
+    await dropFiles(page, [["low.grp", good]]);
+    await waitForRow(page, "low.grp");
+    await openInViewer(page, "low.grp");
+    await page.click("#save-list");
+    assert.ok((await downloaded(folder, "low.txt")).equals(native.stdout), "low.txt");
     await clickInSight(page, `tr[data-file="BAD.GRP"] button[aria-label^="Open"]`);
     await page.waitForSelector(`${testId("viewer")}[data-verdict="invalid"]`);
     assert.equal(await page.$eval("#viewer-verdict", (p) => p.textContent),
@@ -737,9 +762,27 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     await addFiles(page, path.join(folder, "a-long-group-name.GRP"));
     await waitForRow(page, "a-long-group-name.GRP");
     assert.deepEqual(await offerOf(), []);
+    // Nor does it take the first answer from the list.
+    assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), "phone-24.txt");
     assertClean(watch);
     await page.close();
   });
+
+  it("keeps the folder a stop for Tab when the long name of its first file is kept",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, writeList("phone-list-2024.txt", fs.readFileSync(phoneList)));
+      await waitForRow(page, "phone-li.txt");
+      await page.click(`${testId("short-name")} button`);
+      await waitForRow(page, "phone-list-2024.txt");
+      // From the file picker, Tab goes into the folder, to the file under its new name.
+      await page.focus(testId("add-files"));
+      await page.keyboard.press("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.closest("tr")?.dataset.file ??
+        document.activeElement.id), "phone-list-2024.txt");
+      assertClean(watch);
+      await page.close();
+    });
 
   it("lists the lists first, then the group files, in the order a person reads them",
     async () => {
@@ -806,13 +849,19 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
       await addFiles(page, writeList("big.txt", list));
       await waitForRow(page, "big.txt");
+      // What the run's status and the console say as they change, up to the run's end.
       const seen = await page.evaluateHandle(() => {
         const texts = new Set();
+        const shown = document.querySelector('[data-testid="console"]');
         new MutationObserver(() => {
           for (const id of ["run-status", "run-progress"]) {
             texts.add(`${id}: ${document.getElementById(id).textContent}`);
           }
-        }).observe(document.querySelector("#run-form"), { subtree: true, childList: true,
+          if (!shown.hasAttribute("data-exit-status") &&
+            shown.textContent.includes("Opening Group File Name: G500.GRP")) {
+            texts.add("console: G500.GRP while the run goes");
+          }
+        }).observe(document.querySelector("section.run"), { subtree: true, childList: true,
           characterData: true });
         return texts;
       });
@@ -820,6 +869,9 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       const folderSays = (text) => page.waitForFunction((expected) =>
         document.querySelector("#folder-status").textContent === expected, {}, text);
       await startRun(page, { id: "g" });
+      // One run at a time: neither Run nor the sample starts another while this one goes.
+      assert.deepEqual(await page.evaluate(() => ["run", "sample"].map((id) =>
+        document.querySelector(`[data-testid="${id}"]`).disabled)), [true, true]);
       // Before the run writes G999.GRP, its last file, however fast the machine: the run's
       // file is the later one.
       await dropFiles(page, [["G999.GRP", dropped]]);
@@ -834,6 +886,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await folderSays("Adding waits for the run's end: G0.GRP.");
       const shown = await consoleWhenDone(page);
       assert.equal(shown.status, 0);
+      assert.equal(await page.$eval("#run-progress", (span) => span.textContent), "",
+        "the lines read are said only while the run goes");
       // The viewer, opened during the run, keeps focus at its end.
       assert.equal(await page.evaluate(() => document.activeElement.id), "viewer-title");
       await folderSays("Not added, as the run wrote them after they were added: G999.GRP. " +
@@ -850,10 +904,20 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assert.ok(zip["G0.GRP"].equals(dropped), "G0.GRP is the one added");
       const texts = await seen.evaluate((all) => [...all]);
       assert.ok(texts.includes("run-status: Running…"), texts.join("\n"));
-      assert.ok(texts.some((text) => /^run-progress: [\d,]+ lines read$/.test(text)),
-        texts.join("\n"));
+      // The lines read so far, never more than the list holds.
+      const read = texts.map((text) => /^run-progress: ([\d,]+) lines read$/.exec(text))
+        .filter(Boolean).map((match) => Number(match[1].replace(/,/g, "")));
+      assert.ok(read.length > 0 && read.every((count) => count <= 99000), texts.join("\n"));
       assert.ok(texts.includes("run-status: Exit status 0: the list was converted."),
         texts.join("\n"));
+      // The console follows the run as it goes, not only at its end.
+      assert.ok(texts.includes("console: G500.GRP while the run goes"), texts.join("\n"));
+      // The next run says what became of the adds that waited for it, and of no others.
+      await startRun(page, { id: "h" });
+      await dropFiles(page, [["NEW.GRP", dropped]]);
+      await folderSays("Adding waits for the run's end: NEW.GRP.");
+      assert.equal((await consoleWhenDone(page)).status, 0);
+      await folderSays("Added after the run's end: NEW.GRP.");
       assertClean(watch);
       await page.close();
     });
@@ -913,6 +977,42 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
         ["B.GRP", "7 bytes", "invalid"]]);
       // The field stays, for another name.
       assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "new-name");
+      assertClean(watch);
+      await page.close();
+    });
+
+  it("ends a rename on Escape or on the name unchanged, and refuses a name of no file",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url,
+        { beforeLoad: countWorkerAnswers });
+      await dropFiles(page, [["A.GRP", sampleGroupFile()]]);
+      await waitForRow(page, "A.GRP");
+      const row = () => page.evaluate(() => {
+        const shown = document.querySelector('tr[data-file="A.GRP"]');
+        return { name: shown.cells[0].textContent, field: shown.querySelector("input") !== null,
+          focused: document.activeElement.getAttribute("aria-label") };
+      });
+      const openField = async () => {
+        await page.focus(`tr[data-file="A.GRP"] ${testId("rename")}`);
+        await page.keyboard.press("Enter");
+        await page.waitForSelector('tr[data-file="A.GRP"] form input:focus');
+      };
+      // Escape: the name as it was, and focus on the row's Rename.
+      await openField();
+      await page.keyboard.press("Escape");
+      assert.deepEqual(await row(), { name: "A.GRP", field: false, focused: "Rename A.GRP" });
+      // Enter on the name as it stands: the file keeps it, and nothing is refused.
+      await openField();
+      const answers = await page.evaluate(() => window.workerAnswers);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction((before) => window.workerAnswers > before, {}, answers);
+      assert.deepEqual(await row(), { name: "A.GRP", field: false, focused: "Rename A.GRP" });
+      assert.equal(await page.$eval("#folder-status", (p) => p.textContent), "");
+      // A name that is no file's: refused, and the field stays for another.
+      await typeNewName(page, "A.GRP", "..");
+      assert.equal(await folderSaysNext(page), "No file can be named ...");
+      assert.deepEqual(await row(), { name: "", field: true, focused: "New name for A.GRP" });
+      assert.deepEqual(await filesShown(page), [["A.GRP", "1,094 bytes", "12"]]);
       assertClean(watch);
       await page.close();
     });
