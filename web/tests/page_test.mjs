@@ -362,6 +362,8 @@ describe("the page in Chromium", () => {
     assert.equal(await page.$eval("#folder-status", (p) => p.textContent),
       "Not in the .zip, as an unzip tool would write it outside its folder: A\\\\B0.GRP. " +
       "Rename to add.");
+    // Left out of the .zip, it is not downloaded: leaving the page asks first.
+    assert.equal(await leavePage(page), "asked", "the page stays");
     assertClean(watch);
     await page.close();
   });
