@@ -959,10 +959,14 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     const emptySaid = () => page.$eval("#folder-empty", (p) =>
       p.offsetHeight > 0 && p.textContent === "The folder is empty.");
+    const zipOffered = () => page.$eval(testId("download-zip"), (button) => !button.disabled);
     assert.equal(await emptySaid(), true);
+    assert.equal(await zipOffered(), false);
     await addFiles(page, phoneList);
     await waitForRow(page, "phone.txt");
     assert.equal(await emptySaid(), false);
+    // A list is no group file: there is no .zip of group files to take yet.
+    assert.equal(await zipOffered(), false);
     assertClean(watch);
     await page.close();
   });
