@@ -555,18 +555,21 @@ describe("the page in Chromium", () => {
       await waitForRow(page, "phone.txt");
       assert.equal(await page.$eval(testId("drop-note"), (note) => note.offsetHeight), 0);
       // Text dragged within the page is no file: the page leaves its drop to the browser.
-      assert.deepEqual(await page.evaluate(() => {
+      assert.deepEqual(await page.evaluate(async () => {
         const transfer = new DataTransfer();
         transfer.setData("text/plain", "phone.txt");
         const field = document.querySelector('[data-testid="answer-id"]');
         const event = (type) => new DragEvent(type, { dataTransfer: transfer, bubbles: true,
           cancelable: true });
+        // Whether the page is marked once what the events asked for is drawn.
+        const marked = () => new Promise((resolve) => requestAnimationFrame(() =>
+          resolve(document.documentElement.classList.contains("dropping"))));
         field.dispatchEvent(event("dragenter"));
-        const marked = document.documentElement.classList.contains("dropping");
+        const over = await marked();
         const drop = event("drop");
         field.dispatchEvent(drop);
-        return { marked, taken: drop.defaultPrevented };
-      }), { marked: false, taken: false });
+        return { over, taken: drop.defaultPrevented, after: await marked() };
+      }), { over: false, taken: false, after: false });
       assertClean(watch);
       await page.close();
     });
