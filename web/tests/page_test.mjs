@@ -362,6 +362,8 @@ describe("the page in Chromium", () => {
     assert.equal(await page.$eval("#folder-status", (p) => p.textContent),
       "Not in the .zip, as an unzip tool would write it outside its folder: A\\\\B0.GRP. " +
       "Rename to add.");
+    // Left out of the .zip, it is not downloaded: leaving the page asks first.
+    assert.equal(await leavePage(page), "asked", "the page stays");
     assertClean(watch);
     await page.close();
   });
@@ -553,18 +555,21 @@ describe("the page in Chromium", () => {
       await waitForRow(page, "phone.txt");
       assert.equal(await page.$eval(testId("drop-note"), (note) => note.offsetHeight), 0);
       // Text dragged within the page is no file: the page leaves its drop to the browser.
-      assert.deepEqual(await page.evaluate(() => {
+      assert.deepEqual(await page.evaluate(async () => {
         const transfer = new DataTransfer();
         transfer.setData("text/plain", "phone.txt");
         const field = document.querySelector('[data-testid="answer-id"]');
         const event = (type) => new DragEvent(type, { dataTransfer: transfer, bubbles: true,
           cancelable: true });
+        // Whether the page is marked once what the events asked for is drawn.
+        const marked = () => new Promise((resolve) => requestAnimationFrame(() =>
+          resolve(document.documentElement.classList.contains("dropping"))));
         field.dispatchEvent(event("dragenter"));
-        const marked = document.documentElement.classList.contains("dropping");
+        const over = await marked();
         const drop = event("drop");
         field.dispatchEvent(drop);
-        return { marked, taken: drop.defaultPrevented };
-      }), { marked: false, taken: false });
+        return { over, taken: drop.defaultPrevented, after: await marked() };
+      }), { over: false, taken: false, after: false });
       assertClean(watch);
       await page.close();
     });
@@ -957,10 +962,14 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     const emptySaid = () => page.$eval("#folder-empty", (p) =>
       p.offsetHeight > 0 && p.textContent === "The folder is empty.");
+    const zipOffered = () => page.$eval(testId("download-zip"), (button) => !button.disabled);
     assert.equal(await emptySaid(), true);
+    assert.equal(await zipOffered(), false);
     await addFiles(page, phoneList);
     await waitForRow(page, "phone.txt");
     assert.equal(await emptySaid(), false);
+    // A list is no group file: there is no .zip of group files to take yet.
+    assert.equal(await zipOffered(), false);
     assertClean(watch);
     await page.close();
   });
