@@ -1334,7 +1334,10 @@ def folder_for_nobody(test: unittest.TestCase) -> str:
     if shutil.which("setpriv") is None:
         test.fail("setpriv not found: apt-get install util-linux")
     if not NOBODY_FOLDER:
-        for parent in dict.fromkeys([tempfile.gettempdir(), "/tmp", "/var/tmp", "/dev/shm"]):
+        # The suite's folder is its owner's alone: the one it stands in comes next.
+        here = tempfile.gettempdir()
+        for parent in dict.fromkeys([here, os.path.dirname(here), "/tmp", "/var/tmp",
+                                     "/dev/shm"]):
             if os.path.isdir(parent) and nobody_can_run(parent):
                 NOBODY_FOLDER = tempfile.mkdtemp(prefix="asc2grp-nobody-", dir=parent)
                 atexit.register(shutil.rmtree, NOBODY_FOLDER, True)
@@ -1723,15 +1726,24 @@ def why_root_may_not_mount() -> str:
         os.rmdir(folder)
 
 
+# The suite's own folder in the temporary folder, which holds every case's folder: removed
+# at the end, and on a signal to end, however far the case in hand had come.
+SUITE_FOLDER = ""
+
+
 def end_on_signal(signal_number: int, frame) -> None:
-    """Ends the suite on a signal to end, removing the folder for user nobody, which may
-    stand outside the temporary folder."""
-    if NOBODY_FOLDER:
-        shutil.rmtree(NOBODY_FOLDER, ignore_errors=True)
+    """Ends the suite on a signal to end, removing its folder and the folder for user
+    nobody, which may stand outside it."""
+    for folder in (SUITE_FOLDER, NOBODY_FOLDER):
+        if folder:
+            shutil.rmtree(folder, ignore_errors=True)
     os._exit(128 + signal_number)
 
 
 if __name__ == "__main__":
+    SUITE_FOLDER = tempfile.mkdtemp(prefix="asc2grp-e2e-run-")
+    atexit.register(shutil.rmtree, SUITE_FOLDER, True)
+    tempfile.tempdir = SUITE_FOLDER
     for stop in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(stop, end_on_signal)
     as_root = "--as-root" in sys.argv[1:2]
