@@ -119,6 +119,7 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
     std::string console_end, standard_error;
     std::size_t files;       // group files left, the last one possibly incomplete
     std::size_t stored = 0;  // for a write: the bytes it stores before it fails
+    bool earlier_file = false;  // AB0.GRP is there from an earlier run
   };
   const Case cases[] = {
       {"first create refused", FakeOperation::Create, "AB0.GRP", 1, EACCES, 1,
@@ -135,9 +136,13 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
        GroupHeaderSize + 3 * GroupEntrySize},
       {"first group file's close", FakeOperation::Close, "AB0.GRP", 1, EIO, 160,
        "Writing AB0\r\n" + CountersTo(99), "Runtime error 160 at 0001:0003.\r\n", 1},
+      {"an earlier run's first group file cannot be emptied", FakeOperation::Empty, "AB0.GRP", 1,
+       EIO, 1, "Opening Group File Name: AB0.GRP\r\n\r\nProblem  160: Opening Group file AB0.GRP",
+       "", 1, 0, true},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
+    if (c.earlier_file) fake.files["AB0.GRP"] = "an earlier run's AB0.GRP";
     if (c.stored != 0) {
       fake.ShortWriteOn(c.target, c.nth, c.stored, c.error_number);
     } else {
