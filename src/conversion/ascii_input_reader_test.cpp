@@ -59,6 +59,11 @@ TEST(ReadEntryLine, CutsEachLineIntoItsColumns) {
       {"a\r\n\nb\r\n", {"a|", "\nb|"}},
       {"a\rb\r", {"a|", "b|"}},
       {"\t tab\0 \x01\xff\r\n"s, {"\t tab\0 \x01\xff|"s}},
+      // A UTF-8 byte order mark is three characters of a code page 437 list like any other.
+      {"\xEF\xBB\xBF"
+       "ab\r\n",
+       {"\xEF\xBB\xBF"
+        "ab|"}},
   };
   for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
     for (const Case& c : cases) {
@@ -118,6 +123,8 @@ TEST(ReadEntryLine, StopsAtTheFirstUtf8LineItCannotTurnIntoCodePage437) {
        "\xC3\xA9" + std::string(46, 'a') + "\r\n\xC3\r\n",
        "\r\nProblem 1104: List line 2 is not UTF-8."},
       {"a character cut short by the CR", "ab\xE2\x94\r\n",
+       "\r\nProblem 1104: List line 1 is not UTF-8."},
+      {"the start of a byte order mark and nothing after it", "\xEF\xBB",
        "\r\nProblem 1104: List line 1 is not UTF-8."},
   };
   for (std::size_t read_limit : {std::size_t{1}, std::size_t{3}, InputBlockSize}) {
