@@ -481,10 +481,15 @@ class GroupView(unittest.TestCase):
     def test_a_double_dash_ends_the_options_and_a_dash_is_standard_input(self) -> None:
         self.put("--raw", THREE)
         self.put("-x.GRP", b"\x00\x00")
+        self.put("--", b"\x00\x00")
         table = self.run_in_folder("--", "--raw", "-x.GRP")
         self.assertEqual((table.returncode, table.stderr), (0, b""))
         self.assertTrue(table.stdout.startswith(b"--raw: 3 entries\n" + HEADING), table.stdout)
         self.assertTrue(table.stdout.endswith(b"\n\n-x.GRP: 0 entries\n"), table.stdout)
+        # The first -- ends the options: a second one is a file's name.
+        result = self.run_in_folder("--", "--")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, b"--: 0 entries\n", b""))
         for arguments in (("-",), ("--", "-")):
             result = self.run_in_folder(*arguments, stdin=THREE)
             self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
