@@ -736,17 +736,22 @@ class GroupView(unittest.TestCase):
     def test_a_double_dash_ends_the_options_and_a_dash_is_standard_input(self) -> None:
         self.put("--raw", THREE)
         self.put("-x.GRP", b"\x00\x00")
-        table, alone, after_dashes, twice, listed, document, nothing = run_calls(
+        self.put("--", b"\x00\x00")
+        table, alone, after_dashes, twice, listed, document, nothing, dashes = run_calls(
             [Call(("--", "--raw", "-x.GRP"), self.folder), Call(("-",), self.folder, stdin=THREE),
              Call(("--", "-"), self.folder, stdin=THREE),
              Call(("-", "-"), self.folder, stdin=THREE),
              Call(("--list", "-"), self.folder, stdin=THREE),
-             Call(("--json", "-"), self.folder, stdin=b"\x01"), Call(("--",), self.folder)])
+             Call(("--json", "-"), self.folder, stdin=b"\x01"), Call(("--",), self.folder),
+             Call(("--", "--"), self.folder)])
         self.assertEqual((table.returncode, table.stderr), (0, b""))
         self.assertTrue(table.stdout.startswith(own_text(b"--raw: 3 entries\n" + HEADING)),
                         table.stdout)
         self.assertTrue(table.stdout.endswith(own_text(b"\n\n-x.GRP: 0 entries\n")),
                         table.stdout)
+        # The first -- ends the options: a second one is a file's name.
+        self.assertEqual((dashes.returncode, dashes.stdout, dashes.stderr),
+                         (0, own_text(b"--: 0 entries\n"), b""))
         for arguments, result in ((("-",), alone), (("--", "-"), after_dashes)):
             self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
             self.assertTrue(result.stdout.startswith(

@@ -131,13 +131,14 @@ class Pane(unittest.TestCase):
     # Whether the program sets the terminal for the list once the answers are in.
     sets_the_terminal_for_a_list = False
 
-    def type_list(self, lines: list) -> None:
-        """Answers the prompts for a list typed at the terminal, then types its lines, each
-        ended with Enter once the program waits for it."""
+    def type_list(self, lines: list, answer_end: str = "Enter") -> None:
+        """Answers the prompts for a list typed at the terminal, each ended with the key
+        `answer_end`, then types its lines, each ended with Enter once the program waits
+        for it."""
         self.wait_for("ASCII input file name:")
-        self.type_line("")
+        self.type_line("", answer_end)
         self.wait_for("Group ID [up to 5 letters]:")
-        self.type_line("ab")
+        self.type_line("ab", answer_end)
         if self.sets_the_terminal_for_a_list:
             # A key typed before that would be the terminal's own: Ctrl-Z would suspend.
             deadline = time.monotonic() + self.patience
@@ -170,9 +171,9 @@ class Pane(unittest.TestCase):
             time.sleep(0.05)
         self.fail(f"{text!r} never appeared; the screen shows {self.screen(history)!r}")
 
-    def type_line(self, text: str) -> None:
+    def type_line(self, text: str, end: str = "Enter") -> None:
         subprocess.run(self.tmux("send-keys", "-t", "run", "-l", text), check=True)
-        subprocess.run(self.tmux("send-keys", "-t", "run", "Enter"), check=True)
+        subprocess.run(self.tmux("send-keys", "-t", "run", end), check=True)
 
 
 # Starts the program and waits for it, then says how it ended in program.end, the line
@@ -287,13 +288,14 @@ class TypedList(Pane):
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
-    def check_a_list_ended_by(self, *keys: str, on_the_last_line: bool = False) -> None:
-        self.start(None)
+    def check_a_list_ended_by(self, *keys: str, on_the_last_line: bool = False, setup: str = "",
+                              answer_end: str = "Enter") -> None:
+        self.start(None, setup=setup)
         if on_the_last_line:
-            self.type_list(self.LINES[:-1])
+            self.type_list(self.LINES[:-1], answer_end)
             subprocess.run(self.tmux("send-keys", "-t", "run", "-l", self.LINES[-1]), check=True)
         else:
-            self.type_list(self.LINES)
+            self.type_list(self.LINES, answer_end)
         for key in keys:
             self.press(key)
         lines = self.wait_for("exit status")
@@ -316,6 +318,13 @@ class TypedList(Pane):
 
     def test_a_list_ended_by_ctrl_d(self) -> None:
         self.check_a_list_ended_by("C-d")
+
+    def test_a_list_typed_where_enter_gives_cr(self) -> None:
+        # A terminal that hands Enter over as CR (stty -icrnl) ends no line with it: the
+        # answers end with Ctrl-J, LF itself, but the program sets the terminal so that
+        # Enter ends each line of the list. The settings it comes back to are these.
+        self.check_a_list_ended_by("C-z", "Enter", setup="stty -icrnl && stty -g > stty.before",
+                                   answer_end="C-j")
 
     def test_a_report_while_the_list_is_typed(self) -> None:
         # The euro sign, which code page 437 lacks, is in the second line only if Enter

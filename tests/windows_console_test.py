@@ -228,14 +228,22 @@ class GrpviewConsole(Console):
             "Castell, Dario      Via Roma 88",
         ]
         group_file = made_through_pipes(LETTERS, b"list.txt\n\x90\x90\n", "ÉÉ0.GRP")
-        for form, shown in (("", table), ("--raw", table), ("--list", listed)):
-            with self.subTest(form=form or "table"):
+        for form, shown in (((), table), (("--raw",), table), (("--list",), listed),
+                            (("--list", "--utf8"), listed)):
+            with self.subTest(form=" ".join(form) or "table"):
                 self.tearDown()
                 self.setUp()
                 self.put("ÉÉ0.GRP", group_file)
-                self.start(None, *([form] if form else []), "ÉÉ0.GRP")
+                self.start(None, *form, "ÉÉ0.GRP")
                 lines = self.wait_for("exit status")
                 self.assertEqual(lines[:len(shown) + 1], shown + ["exit status 0"])
+
+    def test_a_fault_beside_raw_output_keeps_its_letters(self) -> None:
+        """--raw writes standard output in code page 437; the fault named on standard error
+        is still the program's own UTF-8, and its accented name shows as typed."""
+        self.start(None, "--raw", "café.GRP")
+        lines = self.wait_for("exit status")
+        self.assertEqual(lines[:2], ["grpview: café.GRP: File not found.", "exit status 1"])
 
 
 if __name__ == "__main__":

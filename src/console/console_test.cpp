@@ -89,16 +89,23 @@ TEST(ReadTypedField, EchoesTheWholeLineWhenInputIsNotATerminal) {
 }
 
 TEST(ReadTypedField, SeesALineEndSplitAcrossReads) {
-  // One byte a read: the CR of a CR LF arrives alone and must still be dropped, while a CR
-  // followed by another byte stays in the field.
-  FakePlatform fake;
-  fake.read_limit = 1;
-  fake.standard_input = "a\rb\r\nnext\n";
-  ConsoleOnFake on(fake, TellFailure);
-  EXPECT_EQ(ReadTypedField(on.console, 12).text.View(), "a\rb");
-  EXPECT_EQ(ReadTypedField(on.console, 12).text.View(), "next");
-  FlushConsole(on.console);
-  EXPECT_EQ(fake.standard_output, "a\rb\r\nnext\r\n");
+  // A CR that ends a read waits for the next byte: the CR of a CR LF arriving alone must
+  // still be dropped, while a CR followed by more of the line, whether alone in its read or
+  // with the rest of the line and its LF, stays in the field.
+  struct Case {
+    std::size_t read_limit;
+    std::string_view typed;
+  };
+  for (Case c : {Case{1, "a\rb\r\nnext\n"}, {2, "a\rb\nnext\n"}}) {
+    FakePlatform fake;
+    fake.read_limit = c.read_limit;
+    fake.standard_input = std::string(c.typed);
+    ConsoleOnFake on(fake, TellFailure);
+    EXPECT_EQ(ReadTypedField(on.console, 12).text.View(), "a\rb") << c.read_limit;
+    EXPECT_EQ(ReadTypedField(on.console, 12).text.View(), "next") << c.read_limit;
+    FlushConsole(on.console);
+    EXPECT_EQ(fake.standard_output, "a\rb\r\nnext\r\n") << c.read_limit;
+  }
 }
 
 TEST(ReadTypedField, AfterTheEndOfInputEveryAnswerIsMissingAndEchoesNothing) {

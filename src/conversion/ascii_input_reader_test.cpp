@@ -71,6 +71,11 @@ TEST(ReadEntryLine, CutsEachLineIntoItsColumns) {
       {"a\r\n\nb\r\n", {"a|", "\nb|"}},
       {"a\rb\r", {"a|", "b|"}},
       {"\t tab\0 \x01\xff\r\n"s, {"\t tab\0 \x01\xff|"s}},
+      // A UTF-8 byte order mark is three characters of a code page 437 list like any other.
+      {"\xEF\xBB\xBF"
+       "ab\r\n",
+       {"\xEF\xBB\xBF"
+        "ab|"}},
   };
   std::size_t reads_of_whole_lists = 0;
   for (std::size_t read_limit : {InputBlockSize, std::size_t{3}, std::size_t{1}}) {
@@ -145,6 +150,8 @@ TEST(ReadEntryLine, StopsAtTheFirstUtf8LineItCannotTurnIntoCodePage437) {
        "\r\nProblem 1104: List line 2 is not UTF-8."},
       {"a character cut short by the CR", "ab\xE2\x94\r\n",
        "\r\nProblem 1104: List line 1 is not UTF-8."},
+      {"the start of a byte order mark and nothing after it", "\xEF\xBB",
+       "\r\nProblem 1104: List line 1 is not UTF-8."},
   };
   std::vector<std::size_t> reads_of_whole_lists;
   for (std::size_t read_limit : {InputBlockSize, std::size_t{3}, std::size_t{1}}) {
@@ -160,7 +167,7 @@ TEST(ReadEntryLine, StopsAtTheFirstUtf8LineItCannotTurnIntoCodePage437) {
       EXPECT_EQ(outcome.standard_output, c.report) << c.what << ", " << read_limit;
       const std::size_t reads = StandardInputReads(outcome.call_log);
       if (read_limit == InputBlockSize) reads_of_whole_lists.push_back(reads);
-      if (read_limit < InputBlockSize) {
+      if (read_limit < c.list.size()) {
         EXPECT_GT(reads, reads_of_whole_lists[i]) << c.what << ", " << read_limit;
       }
     }

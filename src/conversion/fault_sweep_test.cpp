@@ -172,6 +172,7 @@ ExpectedStop StopFor(const FakeCall& call, bool first_write_to_target, const Fau
       // The list was read: a fault in closing it is a read fault.
       if (!group_file) return {fault.read_code, shown, RuntimeLine(fault.read_code, "0001:0002")};
       return {fault.write_code, shown, RuntimeLine(fault.write_code, "0001:0003")};
+    case FakeOperation::Empty:  // a fresh folder holds no file to empty
     case FakeOperation::Any:
       break;
   }

@@ -17,6 +17,7 @@ using namespace std::string_literals;
 
 constexpr std::string_view Dialogue =
     "ASCII input file name: list.txt\r\nGroup ID [up to 5 letters]: ab\r\n";
+constexpr std::string_view Success = "\r\n The Conversion program has ended succesfully. \r\n";
 
 // The counters 1 to `count` as a group shows them, each in two columns and a lone CR.
 std::string CountersTo(int count) {
@@ -127,6 +128,7 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
     std::string console_end, standard_error;
     std::size_t files;       // group files left, the last one possibly incomplete
     std::size_t stored = 0;  // for a write: the bytes it stores before it fails
+    bool earlier_file = false;  // AB0.GRP is there from an earlier run
   };
   const Case cases[] = {
       {"first create refused", FakeOperation::Create, "AB0.GRP", 1, EACCES, 1,
@@ -143,9 +145,13 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
        GroupHeaderSize + 3 * GroupEntrySize},
       {"first group file's close", FakeOperation::Close, "AB0.GRP", 1, EIO, 160,
        "Writing AB0\r\n" + CountersTo(99), "Runtime error 160 at 0001:0003.\r\n", 1},
+      {"an earlier run's first group file cannot be emptied", FakeOperation::Empty, "AB0.GRP", 1,
+       EIO, 1, "Opening Group File Name: AB0.GRP\r\n\r\nProblem  160: Opening Group file AB0.GRP",
+       "", 1, 0, true},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
+    if (c.earlier_file) fake.files["AB0.GRP"] = "an earlier run's AB0.GRP";
     if (c.stored != 0) {
       fake.ShortWriteOn(c.target, c.nth, c.stored, c.error_number);
     } else {
@@ -209,34 +215,43 @@ TEST(ConvertGroups, RefusesToEmptyTheListItselfAndKeepsTheGroupsBefore) {
 TEST(ConvertGroups, RefusesToEmptyAGroupFileMadeBeforeAndEmptiesAnyOther) {
   struct Case {
     const char* what;
-    std::string link;  // AB1.GRP's second name for AB0.GRP, when not empty
-    bool refused;
+    std::string link, target;  // a second name `link` for the group file `target`, when set
+    int refused_at;            // the group whose file is refused, or -1
   };
-  for (const Case& c : {Case{"AB1.GRP a second name for AB0.GRP", "AB1.GRP", true},
-                        {"AB1.GRP an earlier run's own file", "", false}}) {
+  for (const Case& c : {Case{"AB1.GRP a second name for AB0.GRP", "AB1.GRP", "AB0.GRP", 1},
+                        {"AB2.GRP a second name for AB1.GRP", "AB2.GRP", "AB1.GRP", 2},
+                        {"AB1.GRP an earlier run's own file", "", "", -1}}) {
     FakePlatform fake;
-    fake.files["list.txt"] = ListOf(150);
+    fake.files["list.txt"] = ListOf(250);
     fake.files["AB0.GRP"] = "an earlier run's AB0.GRP";
-    if (c.link.empty()) fake.files["AB1.GRP"] = "an earlier run's AB1.GRP";
-    if (!c.link.empty()) fake.links[c.link] = "AB0.GRP";
+    fake.files["AB1.GRP"] = "an earlier run's AB1.GRP";
+    if (!c.link.empty()) {
+      fake.files.erase(c.link);
+      fake.links[c.link] = c.target;
+    }
     fake.standard_input = "list.txt\nab\n";
     FakeOutcome outcome = RunToExit(fake, [](FakePlatform& platform) { ConversionRun(platform); });
-    const std::string before_ab1 =
-        "ASCII input file name: list.txt\r\nGroup ID [up to 5 letters]: ab\r\n"
-        "Opening Group File Name: AB0.GRP\r\nReading for AB0\r\n" +
-        CountersTo(99) + "\r\nWriting AB0\r\n" + CountersTo(99) +
-        "\r\n\r\nOpening Group File Name: AB1.GRP\r\n";
+    std::string shown = std::string(Dialogue);
+    for (int group = 0; group < (c.refused_at < 0 ? 3 : c.refused_at); ++group) {
+      const std::string id = "AB" + std::to_string(group);
+      const int lines = group < 2 ? 99 : 52;
+      shown += "Opening Group File Name: " + id + ".GRP\r\nReading for " + id + "\r\n" +
+               CountersTo(lines) + "\r\nWriting " + id + "\r\n" + CountersTo(lines) + "\r\n\r\n";
+    }
     EXPECT_EQ(outcome.files.at("AB0.GRP").size(), 2 + 99 * 91u) << c.what;
-    if (c.refused) {
+    if (c.refused_at >= 0) {
       EXPECT_EQ(outcome.status, 1) << c.what;
-      EXPECT_EQ(outcome.standard_output,
-                before_ab1 + "\r\nProblem 1106: Group file AB1.GRP is group file AB0.GRP.")
+      EXPECT_EQ(outcome.standard_output, shown + "Opening Group File Name: " + c.link +
+                                             "\r\n\r\nProblem 1106: Group file " + c.link +
+                                             " is group file " + c.target + ".")
           << c.what;
-      EXPECT_FALSE(outcome.files.contains("AB1.GRP")) << c.what;
+      EXPECT_FALSE(outcome.files.contains(c.link)) << c.what;
+      EXPECT_EQ(outcome.files.at(c.target).size(), 2 + 99 * 91u) << c.what << ": kept whole";
     } else {
       EXPECT_EQ(outcome.status, 0) << c.what;
-      EXPECT_TRUE(outcome.standard_output.starts_with(before_ab1 + "Reading for AB1")) << c.what;
-      EXPECT_EQ(outcome.files.at("AB1.GRP").size(), 2 + 51 * 91u) << c.what;
+      EXPECT_EQ(outcome.standard_output, shown + std::string(Success)) << c.what;
+      EXPECT_EQ(outcome.files.at("AB1.GRP").size(), 2 + 99 * 91u) << c.what;
+      EXPECT_EQ(outcome.files.at("AB2.GRP").size(), 2 + 52 * 91u) << c.what;
     }
   }
 }

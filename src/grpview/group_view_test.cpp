@@ -148,6 +148,13 @@ TEST(FitsAList, RefusesWhatTheConverterWouldNotMakeFromTheLine) {
     EXPECT_EQ(check.offset, 2 + 91 + c.at) << c.what;
     EXPECT_EQ(check.fault.View(), "entry 2 cannot be written as a line of a list") << c.what;
   }
+  // A CR between letters ends the line where it stands, before whatever else is wrong
+  // behind it: that is the byte named.
+  std::string cut = Entry("a\rb", "bcd");
+  cut[21] = 'x';
+  check = FitsAList(GroupFile(2, Entry("a", "b") + cut), 2);
+  EXPECT_FALSE(check.valid);
+  EXPECT_EQ(check.offset, 2 + 91 + 1);
 }
 
 }  // namespace

@@ -161,5 +161,23 @@ TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
   }
 }
 
+TEST(RunGroupView, ReadsAFileToTheByteTooManyHoweverItsReadsAreCut) {
+  // The largest group file and one byte more, handed over a byte a read as a slow pipe
+  // may: the byte too many is still read, and named.
+  std::string entries;
+  for (int i = 0; i < 99; ++i) entries += ListEntryBytes("a", "b");
+  FakePlatform fake;
+  fake.standard_input = GroupFileBytes(99, entries) + "x";
+  fake.read_limit = 1;
+  const std::array<const char*, 1> arguments = {"-"};
+  FakeOutcome outcome =
+      RunToExit(fake, [&](FakePlatform& platform) { RunGroupView(platform, arguments); });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.standard_output, "");
+  EXPECT_EQ(outcome.standard_error,
+            "grpview: (standard input): byte 9011: bytes follow the last entry the header "
+            "counts\n");
+}
+
 }  // namespace
 }  // namespace asc2grp

@@ -127,7 +127,12 @@ FileIdentity FaultPlatform::IdentityOfOpen(FileHandle file) { return host_.Ident
 FileIdentity FaultPlatform::IdentityOfName(std::string_view name) {
   return host_.IdentityOfName(name);
 }
-IoResult FaultPlatform::EmptyFile(FileHandle file) { return host_.EmptyFile(file); }
+IoResult FaultPlatform::EmptyFile(FileHandle file) {
+  if (FaultOf(FakeOperation::Empty, TargetName(file)) == Fault::Fail) {
+    return FailedIo(0, static_cast<HostError>(failing_error_), IoDirection::Writing, mapping_);
+  }
+  return host_.EmptyFile(file);
+}
 bool FaultPlatform::IsStandardInput(FileHandle file) { return host_.IsStandardInput(file); }
 bool FaultPlatform::FileExists(std::string_view name) { return host_.FileExists(name); }
 bool FaultPlatform::IsTerminal(FileHandle file) { return host_.IsTerminal(file); }

@@ -11,8 +11,9 @@
 
 namespace asc2grp {
 
-// The operations a fault can be aimed at.
-enum class FakeOperation { Any, Open, Create, Read, Write, Close };
+// The operations a fault can be aimed at. Empty is the emptying of a file found there
+// already, once it is opened for writing.
+enum class FakeOperation { Any, Open, Create, Read, Write, Close, Empty };
 
 // One operation the program made: what it was and the name of the file it was made on
 // ("<stdin>", "<stdout>" and "<stderr>" for the standard streams), and how many bytes
@@ -27,20 +28,20 @@ struct FakeCall {
 // Wraps any host and makes a chosen call fail, as the host would fail it: the fault is the
 // host's own error number, mapped to a DOS code by `mapping`, the host's mapping. Every
 // other call, and every call it lets through, is the host's. It logs each open, create,
-// read, write and close it is asked for.
+// read, write, close and emptying it is asked for.
 class FaultPlatform : public Platform {
  public:
   // `disk_full` is the host's error number for a full disk, which a short write reports.
   FaultPlatform(Platform& host, DosErrorMapping mapping, HostError disk_full)
       : host_(host), mapping_(mapping), disk_full_(disk_full) {}
 
-  std::vector<FakeCall> call_log;  // every open, create, read, write and close, in order
+  std::vector<FakeCall> call_log;  // every open, create, read, write, close and emptying, in order
 
   // How many calls of kind `operation` were made on `target`.
   [[nodiscard]] std::size_t CallsOn(FakeOperation operation, std::string_view target) const;
 
   // Makes the `call`-th operation of kind `operation` from now on (counting from 1; Any
-  // counts every open, create, read, write and close) fail with the host error
+  // counts every open, create, read, write, close and emptying) fail with the host error
   // `error_number`. A failing write stores nothing.
   void FailCall(std::size_t call, int error_number, FakeOperation operation = FakeOperation::Any);
   // Makes the `call`-th operation of kind `operation`, when it is a write, store only half

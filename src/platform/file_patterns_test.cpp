@@ -17,6 +17,8 @@ TEST(MatchesFilePattern, MatchesAsTheHostsThatLeavePatternsToTheProgramDo) {
     std::string_view name, pattern;
     bool matches;
   };
+  // The longest name a file has, and one byte more, which no file's is.
+  const std::string longest(255, 'a'), too_long(256, 'a');
   for (Case c : {
            Case{"AB0.GRP", "*.GRP", true},
            {"ab0.grp", "AB?.GRP", true},  // letters of either case alike
@@ -29,9 +31,12 @@ TEST(MatchesFilePattern, MatchesAsTheHostsThatLeavePatternsToTheProgramDo) {
            {"a.b.GRP", "*.GRP", true},
            {"\xC3\xA9X1.GRP", "?X1.GRP", true},  // ? takes a whole UTF-8 character
            {"\xC3\xA9X1.GRP", "??X1.GRP", false},
+           {"\xC3\xA9\xC3\xA9.GRP", "?\xC3\xA9.GRP", true},  // and no more than one
            {"README", "*.*", true},  // a name without a dot is read as ending in one
            {"README", "*.", true},
            {"README.md", "*.", false},
+           {longest, "*.", true},
+           {too_long, "*.", false},
            {"README", "READ*E", true},
            {"aXbXc", "*X*X*", true},
            {"aXb", "*X*X*", false},
@@ -64,7 +69,8 @@ Found Match(FakePlatform& platform, std::string_view pattern, std::size_t until 
 TEST(ForEachFileMatching, HandsOnTheFilesAPatternMatchesInTheHostsOrder) {
   FakePlatform platform;
   platform.name_rules = &WindowsFileNameRules;
-  for (const char* name : {"AB0.GRP", "AB1.GRP", "AB10.GRP", "list.txt", "sub\\AB5.GRP"}) {
+  for (const char* name :
+       {"AB0.GRP", "AB1.GRP", "AB10.GRP", "list.txt", "sub\\AB5.GRP", "sub\\deeper\\AB7.GRP"}) {
     platform.files[name] = "";
   }
   platform.folders = {"sub", "X.GRP", "sub\\deeper"};
@@ -77,6 +83,8 @@ TEST(ForEachFileMatching, HandsOnTheFilesAPatternMatchesInTheHostsOrder) {
 
   // The folder part stays as it was given, before each name.
   EXPECT_EQ(Match(platform, "sub\\AB?.GRP").names, std::vector<std::string>{"sub\\AB5.GRP"});
+  EXPECT_EQ(Match(platform, "sub\\deeper\\AB?.GRP").names,
+            std::vector<std::string>{"sub\\deeper\\AB7.GRP"});
   // Only the last part is a pattern.
   EXPECT_EQ(Match(platform, "s?b\\AB5.GRP").matches.is_pattern, false);
   EXPECT_EQ(Match(platform, "AB0.GRP").matches.is_pattern, false);

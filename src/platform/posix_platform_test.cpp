@@ -46,6 +46,8 @@ TEST_F(PosixPlatformTest, OpeningForReadingReportsDosCodes) {
                         {PathOf("list.txt/x"), 3},
                         {PathOf("sub"), 5},
                         {PathOf("list.txt") + std::string(1, '\0'), 2},
+                        // Too long for a path with its NUL, by one byte and by many.
+                        {std::string(4096, 'a'), 3},
                         {std::string(5000, 'a'), 3}}) {
     OpenResult opened = platform_.OpenForReading(c.name);
     EXPECT_EQ(opened.error, c.error) << c.name;

@@ -39,8 +39,9 @@ TEST(DosErrorFromWin32, KeepsDosNumbersAndMapsTheRest) {
                  {1098, 1098, 1098},  // below the program's own codes: its own number
                  {1099, 162, 162},    // tape errors, where the program's own codes are
                  {1102, 162, 162},   {1105, 162, 162},   {1106, 162, 162},
-                 {1107, 162, 162},   {1108, 1108, 1108},  // above them: its own number
-                 {10054, 162, 162}}) {                    // too wide for the report
+                 {1107, 162, 162},   {1108, 1108, 1108},    // above them: its own number
+                 {9999, 9999, 9999},                        // the widest the report holds
+                 {10000, 162, 162},  {10054, 162, 162}}) {  // too wide for the report
     EXPECT_EQ(DosErrorFromWin32(c.error, IoDirection::Reading), c.reading) << c.error;
     EXPECT_EQ(DosErrorFromWin32(c.error, IoDirection::Writing), c.writing) << c.error;
   }

@@ -168,19 +168,6 @@ std::size_t NameFromWide(std::wstring_view wide, TextEncoding encoding, std::spa
   return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
-// How much of `piece` ends on a whole UTF-8 character: all of it, or up to the start of a
-// character whose last bytes are still to come.
-std::size_t WholeUtf8Length(std::span<const char> piece) {
-  std::size_t lead = piece.size();
-  for (std::size_t back = 0; back < 4 && lead > 0; ++back) {
-    auto byte = static_cast<unsigned char>(piece[--lead]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
-    std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return piece.size() - lead >= needed ? piece.size() : lead;
-  }
-  return piece.size();  // no lead within reach: not UTF-8 at all, handed on as it is
-}
-
 }  // namespace
 
 WindowsPlatform::WindowsPlatform(TextEncoding encoding)
@@ -424,7 +411,7 @@ FailureWords WindowsPlatform::DescribeFailure(HostError host_error) const {
   if (text.empty()) return FailureWords("unknown error");
   // A longer text is cut where a character starts, so that the words stay UTF-8.
   if (text.size() > FailureWords::Capacity) {
-    text = text.substr(0, WholeUtf8Length(std::span(text.data(), FailureWords::Capacity)));
+    text = text.substr(0, WholeUtf8Length(text.substr(0, FailureWords::Capacity)));
   }
   return FailureWords(text);
 }

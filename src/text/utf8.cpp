@@ -46,4 +46,15 @@ bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
+std::size_t WholeUtf8Length(std::string_view piece) {
+  std::size_t lead = piece.size();
+  for (std::size_t back = 0; back < 4 && lead > 0; ++back) {
+    auto byte = static_cast<unsigned char>(piece[--lead]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
+    std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return piece.size() - lead >= needed ? piece.size() : lead;
+  }
+  return piece.size();
+}
+
 }  // namespace asc2grp

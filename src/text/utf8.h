@@ -24,6 +24,11 @@ struct Utf8Character {
 // almost never are, which is how a name or a column tells which of the two it is.
 [[nodiscard]] bool IsWellFormedUtf8(std::string_view text);
 
+// How much of `piece`, UTF-8 handed on in pieces, ends on a whole character: all of it, or
+// up to the lead byte of a character whose last bytes are still to come. Bytes with no
+// lead byte among the last four are not UTF-8 at all, and are all of it.
+[[nodiscard]] std::size_t WholeUtf8Length(std::string_view piece);
+
 // True when the UTF-8 `text` holds at `at` one of the control characters U+0080 to U+009F:
 // C2, then 80 to 9F. A terminal acts on them as on those below U+0020.
 [[nodiscard]] inline bool IsC1ControlAt(std::string_view text, std::size_t at) {

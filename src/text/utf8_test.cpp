@@ -82,5 +82,26 @@ TEST(HasNonAsciiByte, FindsAHighByteAnywhereBothWays) {
   }
 }
 
+TEST(WholeUtf8Length, EndsBeforeACharacterWhoseLastBytesAreStillToCome) {
+  struct Case {
+    std::string_view piece;
+    std::size_t whole;
+  };
+  for (Case c : {Case{"", 0},
+                 {"abc", 3},
+                 {"a\xC3\xA9", 3},      // e acute, whole
+                 {"a\xC3", 1},          // and its lead alone
+                 {"a\xE0\xA4\x85", 4},  // Devanagari A: a lead of E0 takes three bytes
+                 {"a\xE0\xA4", 1},
+                 {"a\xE2\x82\xAC", 4},  // the euro sign
+                 {"a\xE2\x82", 1},
+                 {"a\xF0\x9F\x98\x80", 5},  // beyond the basic plane
+                 {"a\xF0\x9F\x98", 1},
+                 {"\x82t\x84", 3},            // code page 437 bytes, handed on as they are
+                 {"\x80\x80\x80\x80", 4}}) {  // no lead among the last four
+    EXPECT_EQ(WholeUtf8Length(c.piece), c.whole) << c.piece;
+  }
+}
+
 }  // namespace
 }  // namespace asc2grp
