@@ -120,6 +120,16 @@ export async function launchFirefox() {
     },
   });
   browser.on("disconnected", () => removeProfile(profile));
+  // Firefox loads pages from disk in a process of their own, which ends with the last such
+  // tab and starts again with the next. Started afresh for the page, it now and then never
+  // became ready, and the whole browser stopped answering (about 1 load in 10 in a loop of
+  // open and close on two busy cores; never with a plain page, never while another page from
+  // disk stayed open): a tab of a plain page from disk stays open for the browser's life,
+  // so that the page always meets that process running.
+  const keeper = path.join(profile, "keeper.html");
+  fs.writeFileSync(keeper, "<!doctype html><title>keeper</title>");
+  const tab = await browser.newPage();
+  await tab.goto(url.pathToFileURL(keeper).href);
   return browser;
 }
 
