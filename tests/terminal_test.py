@@ -52,6 +52,20 @@ for stop in (signal.SIGTERM, signal.SIGHUP):
     signal.signal(stop, end_servers_and_stop)
 
 
+def group_file_from_a_file() -> bytes:
+    """AB0.GRP as the program makes it from THREE_LINES in a file."""
+    folder = tempfile.mkdtemp(prefix="asc2grp-terminal-file-")
+    try:
+        with open(os.path.join(folder, "list.txt"), "wb") as f:
+            f.write(THREE_LINES)
+        subprocess.run([BINARY], input=b"list.txt\nab\n", cwd=folder, capture_output=True,
+                       check=True)
+        with open(os.path.join(folder, "AB0.GRP"), "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 class Pane(unittest.TestCase):
     """asc2grp in a pane of a tmux server of the test's own."""
 
@@ -131,12 +145,12 @@ class Pane(unittest.TestCase):
     # Whether the program sets the terminal for the list once the answers are in.
     sets_the_terminal_for_a_list = False
 
-    def type_list(self, lines: list, answer_end: str = "Enter") -> None:
-        """Answers the prompts for a list typed at the terminal, each ended with the key
-        `answer_end`, then types its lines, each ended with Enter once the program waits
-        for it."""
+    def type_list(self, lines: list, answer_end: str = "Enter", name: str = "") -> None:
+        """Answers the prompts for a list typed at the terminal, the first with `name`,
+        each ended with the key `answer_end`, then types its lines, each ended with Enter
+        once the program waits for it."""
         self.wait_for("ASCII input file name:")
-        self.type_line("", answer_end)
+        self.type_line(name, answer_end)
         self.wait_for("Group ID [up to 5 letters]:")
         self.type_line("ab", answer_end)
         if self.sets_the_terminal_for_a_list:
@@ -277,25 +291,16 @@ class TypedList(Pane):
     sets_the_terminal_for_a_list = True
 
     def group_file_from_a_file(self) -> bytes:
-        folder = tempfile.mkdtemp(prefix="asc2grp-terminal-file-")
-        try:
-            with open(os.path.join(folder, "list.txt"), "wb") as f:
-                f.write(THREE_LINES)
-            subprocess.run([BINARY], input=b"list.txt\nab\n", cwd=folder, capture_output=True,
-                           check=True)
-            with open(os.path.join(folder, "AB0.GRP"), "rb") as f:
-                return f.read()
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
+        return group_file_from_a_file()
 
     def check_a_list_ended_by(self, *keys: str, on_the_last_line: bool = False, setup: str = "",
-                              answer_end: str = "Enter") -> None:
+                              answer_end: str = "Enter", name: str = "") -> None:
         self.start(None, setup=setup)
         if on_the_last_line:
-            self.type_list(self.LINES[:-1], answer_end)
+            self.type_list(self.LINES[:-1], answer_end, name)
             subprocess.run(self.tmux("send-keys", "-t", "run", "-l", self.LINES[-1]), check=True)
         else:
-            self.type_list(self.LINES, answer_end)
+            self.type_list(self.LINES, answer_end, name)
         for key in keys:
             self.press(key)
         lines = self.wait_for("exit status")
@@ -315,6 +320,11 @@ class TypedList(Pane):
     def test_a_list_ended_by_ctrl_z_at_the_end_of_its_last_line(self) -> None:
         # The line stays on the screen with its Enter; the counters stand below it.
         self.check_a_list_ended_by("C-z", "Enter", on_the_last_line=True)
+
+    def test_a_list_named_dev_tty_is_typed_as_the_unnamed_one(self) -> None:
+        # The terminal by its own name is standard input: Ctrl-Z ends the list, and each
+        # Enter a line, though the answers' read took the terminal's line ends as they are.
+        self.check_a_list_ended_by("C-z", "Enter", name="/dev/tty")
 
     def test_a_list_ended_by_ctrl_d(self) -> None:
         self.check_a_list_ended_by("C-d")

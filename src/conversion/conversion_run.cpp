@@ -107,9 +107,10 @@ InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer
     ReportAndStop(console, "Opening Ascii File.", opened.error,
                   not_found ? not_found_hint : std::string_view());
   }
-  // Standard input by another name (/dev/stdin) is read where the answers left it, through
-  // their buffer: opened anew, it would lose what that buffer holds, or read the answers
-  // again as lines of the list.
+  // Standard input by another name (/dev/stdin, the FIFO it is, the terminal's /dev/tty)
+  // is read where the answers left it, through their buffer: opened anew, it would lose
+  // what that buffer holds, or read the answers again as lines of the list, and a terminal
+  // would not be set to type a list.
   if (name.empty() || platform.IsStandardInput(opened.file)) {
     if (!name.empty()) (void)platform.Close(opened.file);
     platform.StartTypedList();
