@@ -6,7 +6,9 @@ Usage: terminal_test.py PATH-TO-asc2grp [unittest options]
 """
 
 import atexit
+import errno
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -280,6 +282,77 @@ class Terminal(Pane):
         feeder.join(60)
         lines = self.wait_for("exit status 0")
         self.assertEqual(lines[lines.index("Writing AB0") + 1], " 8")
+
+
+class WaitingOpen(Pane):
+    """Standard input is a file, so the program echoes the answers itself; the list, or the
+    first group file, is a FIFO that nothing else has open, so its open waits. While it
+    waits, the screen shows every line the program has written, the echoed answers among
+    them; only then does the other end come."""
+
+    def write_to_fifo(self, path: str, content: bytes) -> None:
+        """Writes `content` to the FIFO `path` once the program holds it open to read."""
+        deadline = time.monotonic() + self.patience
+        while True:
+            try:
+                writer = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                break
+            except OSError as error:
+                if error.errno != errno.ENXIO or time.monotonic() > deadline:
+                    self.fail(f"the program never opened the list; the screen shows "
+                              f"{self.screen()!r}")
+                time.sleep(0.02)
+        os.set_blocking(writer, True)
+        with os.fdopen(writer, "wb") as fifo:
+            fifo.write(content)
+
+    def read_from_fifo(self, path: str) -> bytes:
+        """What the program writes to the FIFO `path`, up to its close."""
+        reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        waiting = select.poll()
+        waiting.register(reader, select.POLLIN)
+        deadline = time.monotonic() + self.patience
+        content = b""
+        try:
+            # Until a writer has come, the FIFO tells nothing; once it has gone, its end.
+            while True:
+                left = deadline - time.monotonic()
+                if left <= 0 or not waiting.poll(left * 1000):
+                    self.fail(f"the program never wrote the group file; the screen shows "
+                              f"{self.screen()!r}")
+                piece = os.read(reader, 65536)
+                if not piece:
+                    return content
+                content += piece
+        finally:
+            os.close(reader)
+
+    def test_the_screen_is_whole_while_an_open_waits(self) -> None:
+        for fifo, answers, shown in (
+                ("list.fifo", "list.fifo\nab\n", ["ASCII input file name: list.fifo",
+                                                   "Group ID [up to 5 letters]: ab"]),
+                ("AB0.GRP", "list.txt\nab\n", ["ASCII input file name: list.txt",
+                                                "Group ID [up to 5 letters]: ab",
+                                                "Opening Group File Name: AB0.GRP"])):
+            with self.subTest(fifo):
+                self.tearDown()
+                self.setUp()
+                path = os.path.join(self.folder, fifo)
+                os.mkfifo(path)
+                with open(os.path.join(self.folder, "answers.in"), "w") as f:
+                    f.write(answers)
+                self.start(None if fifo == "list.fifo" else THREE_LINES,
+                           redirections="< answers.in")
+                lines = self.wait_for(shown[-1])
+                self.assertEqual(lines[:len(shown) + 1], shown + [""], "the screen while it waits")
+                if fifo == "list.fifo":
+                    self.write_to_fifo(path, THREE_LINES)
+                    self.wait_for("exit status")
+                    made = self.folder_file("AB0.GRP")
+                else:
+                    made = self.read_from_fifo(path)
+                self.assertEqual(made, group_file_from_a_file())
+                self.assertIn("exit status 0", self.wait_for("exit status"))
 
 
 class TypedList(Pane):

@@ -101,6 +101,9 @@ bool NamesADevice(const GroupId& group_id, const FileNameRules& rules) {
 InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input,
                             std::string_view not_found_hint) {
   Platform& platform = console.platform;
+  // The open of a FIFO waits for its writer, and that of a device may wait too: the screen
+  // shows the answers first.
+  if (!name.empty()) FlushBeforeWaiting(console);
   OpenResult opened = name.empty() ? OpenResult{} : platform.OpenForReading(name);
   if (opened.error != 0) {
     const bool not_found = opened.error == 2 || opened.error == 3;

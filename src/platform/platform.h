@@ -109,6 +109,7 @@ class Platform {
   virtual OpenResult CreateNewFile(std::string_view name) = 0;
   // Opens the file `name`, which is there, for writing as it is: nothing is emptied. A name
   // that is a link to a file not made yet makes that file through it, as a shell's > does.
+  // The name is not known to be a regular file: the open of a FIFO waits for its reader.
   virtual OpenResult OpenExistingForWriting(std::string_view name) = 0;
   // True when `a` and `b` are open on the very same file, whatever names, cases of them or
   // links reached it; false when either is NoFile.
