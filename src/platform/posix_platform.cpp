@@ -121,7 +121,8 @@ HostOpen OpenStandardInputSocket(std::string_view name) {
 
 // A FIFO opened without waiting may have no writer yet, and a read would take that for its
 // end. Waits, as an open that waits would, until a writer has written or has come and
-// gone: a read then gets the writer's bytes, or the end it left.
+// gone (Linux's poll tells a FIFO that has had no writer since the open from one that
+// has): a read then gets the writer's bytes, or the end it left.
 HostError WaitForWriter(int file) {
   pollfd waiting{.fd = file, .events = POLLIN, .revents = 0};
   while (::poll(&waiting, 1, -1) < 0) {
@@ -274,7 +275,13 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   // Opened without waiting for a writer: a FIFO that is standard input may have none left,
   // and an open that waits for one would wait for ever.
   HostOpen opened = OpenPath(name, O_RDONLY | O_NONBLOCK);
-  if (opened.error_number == ENXIO) opened = OpenStandardInputSocket(name);
+  // A second descriptor of standard input shares its flags, which are not the program's to
+  // change; only an open of its own has a non-blocking flag to clear.
+  bool opened_by_name = true;
+  if (opened.error_number == ENXIO) {
+    opened = OpenStandardInputSocket(name);
+    opened_by_name = false;
+  }
   if (opened.error_number != 0) {
     return FailedOpen(opened.error_number, IoDirection::Reading, DosErrorFromErrno);
   }
@@ -286,7 +293,7 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   if (refused == 0 && S_ISFIFO(status.st_mode) && !IsStandardInputDescriptor(opened.file, status)) {
     refused = WaitForWriter(opened.file);
   }
-  if (refused == 0) refused = ClearNonBlocking(opened.file);
+  if (refused == 0 && opened_by_name) refused = ClearNonBlocking(opened.file);
   if (refused != 0) {
     ::close(opened.file);
     return FailedOpen(refused, IoDirection::Reading, DosErrorFromErrno);

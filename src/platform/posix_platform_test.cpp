@@ -248,10 +248,11 @@ TEST_F(PosixPlatformTest, KnowsStandardInputByEachOfItsNames) {
          return MakeStandardInput(reader) && ::close(writer) == 0 &&
                 OpensAsStandardInput(platform, fifo) == 1;
        }},
-      {"a socket, as /dev/fd/0; a socket of the folder is no file to read",
+      {"a socket, as /dev/fd/0, its flags kept; a socket of the folder is no file to read",
        [](PosixPlatform& platform, const std::string& folder) {
          int ends[2];
-         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0 || !MakeStandardInput(ends[0])) {
+         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0 || !MakeStandardInput(ends[0]) ||
+             ::fcntl(STDIN_FILENO, F_SETFL, O_NONBLOCK) != 0) {
            return false;
          }
          // Bound in the folder by a short name: a socket's path has little room.
@@ -260,7 +261,9 @@ TEST_F(PosixPlatformTest, KnowsStandardInputByEachOfItsNames) {
          std::string_view bound = "socket";
          std::copy(bound.begin(), bound.end(), address.sun_path);
          int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         return OpensAsStandardInput(platform, "/dev/fd/0") == 1 && ::chdir(folder.c_str()) == 0 &&
+         return OpensAsStandardInput(platform, "/dev/fd/0") == 1 &&
+                (::fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK) != 0 &&
+                ::chdir(folder.c_str()) == 0 &&
                 ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
                 platform.OpenForReading("socket").error == 152;
        }},
