@@ -17,17 +17,20 @@ through the project's runner DOSRUN.EXE.
 
 import atexit
 import dataclasses
+import errno
 import os
 import random
 import re
 import resource
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 from typing import Callable, Dict, FrozenSet, List, Optional
 
@@ -147,6 +150,12 @@ class Case:
     file_size_limit: Optional[int] = None  # bytes, as `ulimit -f` sets it
     stdin_command: Optional[List[str]] = None  # a command whose output is standard input
     stdin_file: Optional[str] = None  # a file of the folder as standard input, not `stdin`
+    # A FIFO of the folder as standard input, holding `stdin`, whose writer has gone before
+    # the program starts.
+    stdin_fifo: Optional[str] = None
+    # One end of a pair of sockets as standard input: the other end has sent `stdin` and
+    # shut down its writing.
+    stdin_socket: bool = False
     umask: int = 0o022  # the mode of a file the run makes is 0666 less this
     arguments: List[str] = dataclasses.field(default_factory=list)
     # Checks what a run left where the exact bytes depend on the machine; replaces the
@@ -182,6 +191,33 @@ def fifo_fed_with(name: str, content: bytes) -> Callable[[str], None]:
 
         def feed() -> None:
             with open(path, "wb") as fifo:
+                fifo.write(content)
+        threading.Thread(target=feed, daemon=True).start()
+    return prepare
+
+
+def fifo_fed_once_opened(name: str, content: bytes) -> Callable[[str], None]:
+    """Makes `name` a FIFO whose writer comes only once the program holds it open, so the
+    program meets it with no writer yet."""
+    def prepare(folder: str) -> None:
+        path = os.path.join(folder, name)
+        os.mkfifo(path)
+
+        def feed() -> None:
+            # Opening a FIFO to write without waiting succeeds only once it has a reader. A
+            # run that never opens it ends with its folder gone, and the writer with it.
+            while True:
+                try:
+                    writer = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                    break
+                except OSError as error:
+                    if error.errno == errno.ENOENT:
+                        return
+                    if error.errno != errno.ENXIO:
+                        raise
+                    time.sleep(0.01)
+            os.set_blocking(writer, True)
+            with os.fdopen(writer, "wb") as fifo:
                 fifo.write(content)
         threading.Thread(target=feed, daemon=True).start()
     return prepare
@@ -752,6 +788,13 @@ CASES = [
          stdout=dialogue(b"list.fifo", b"ab") + ONE_HUNDRED[0] + SUCCESS,
          status=0,
          added={"list.fifo": ("fifo",), **ONE_HUNDRED[1]}),
+    Case("a list that is a FIFO whose writer comes after the open",
+         hosts={POSIX},
+         prepare=fifo_fed_once_opened("list.fifo", numbered_list(100)),
+         stdin=b"list.fifo\nab\n",
+         stdout=dialogue(b"list.fifo", b"ab") + ONE_HUNDRED[0] + SUCCESS,
+         status=0,
+         added={"list.fifo": ("fifo",), **ONE_HUNDRED[1]}),
     Case("a symlink loop as the list",
          hosts={POSIX, WINDOWS},
          prepare=symlink_loop("loop"),
@@ -1109,6 +1152,21 @@ CASES = [
          stdout=dialogue(b"/dev/stdin", b"ab") + THREE_THOUSAND_GROUPS[0] + SUCCESS,
          status=0,
          added=THREE_THOUSAND_GROUPS[1]),
+    Case("the list named as the FIFO standard input is, its writer gone",
+         hosts={POSIX},
+         stdin_fifo="list.fifo",
+         stdin=b"list.fifo\nab\n" + numbered_list(100),
+         stdout=dialogue(b"list.fifo", b"ab") + ONE_HUNDRED[0] + SUCCESS,
+         status=0,
+         added={"list.fifo": ("fifo",), **ONE_HUNDRED[1]}),
+    *(Case(f"the list named {name.decode()}, standard input a socket",
+           hosts={POSIX},
+           stdin_socket=True,
+           stdin=name + b"\nab\n" + numbered_list(100),
+           stdout=dialogue(name, b"ab") + ONE_HUNDRED[0] + SUCCESS,
+           status=0,
+           added=ONE_HUNDRED[1])
+      for name in (b"/dev/stdin", b"/dev/fd/0")),
     Case("the list named as the file standard input is redirected from",
          hosts={POSIX, WINDOWS},
          before={"in.txt": b"in.txt\nab\n" + THREE_THOUSAND},
@@ -1410,7 +1468,9 @@ def only_posix_makes(case: Case) -> List[str]:
              "a file-size limit": case.file_size_limit is not None,
              "a closed standard stream": case.stdin_closed or case.stdout_closed
              or case.stderr_closed,
-             "standard output to a file": case.stdout_to == REGULAR_FILE}
+             "standard output to a file": case.stdout_to == REGULAR_FILE,
+             "standard input from a FIFO": case.stdin_fifo is not None,
+             "standard input from a socket": case.stdin_socket}
     return [what for what, needed in needs.items() if needed]
 
 
@@ -1522,6 +1582,10 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
     # A folder too can be standard input: os.open takes one for reading.
     stdin_file = (os.open(os.path.join(folder, case.stdin_file), os.O_RDONLY)
                   if case.stdin_file else None)
+    if case.stdin_fifo:
+        stdin_file = fifo_holding(os.path.join(folder, case.stdin_fifo), case.stdin)
+    elif case.stdin_socket:
+        stdin_file = socket_holding(case.stdin)
     try:
         result = launch(
             command, cwd=folder,
@@ -1544,6 +1608,28 @@ def run_program(test: unittest.TestCase, case: Case, folder: str) -> Outcome:
             feeder.kill()
             feeder.wait()
     return Outcome(result.returncode, stdout, result.stderr or b"")
+
+
+def fifo_holding(path: str, content: bytes) -> int:
+    """The read end of `path`, made a FIFO, which holds `content` (less than a pipe holds)
+    and has no writer any more."""
+    os.mkfifo(path)
+    reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+    writer = os.open(path, os.O_WRONLY)
+    os.write(writer, content)
+    os.close(writer)
+    os.set_blocking(reader, True)
+    return reader
+
+
+def socket_holding(content: bytes) -> int:
+    """One end of a pair of sockets whose other end has sent `content` (less than a
+    socket holds) and will send nothing more."""
+    ours, theirs = socket.socketpair()
+    theirs.sendall(content)
+    theirs.shutdown(socket.SHUT_WR)
+    theirs.close()
+    return ours.detach()
 
 
 def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folder: str,

@@ -6,7 +6,9 @@ Usage: terminal_test.py PATH-TO-asc2grp [unittest options]
 """
 
 import atexit
+import errno
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -50,6 +52,20 @@ def end_servers_and_stop(signal_number: int, frame) -> None:
 atexit.register(end_servers)
 for stop in (signal.SIGTERM, signal.SIGHUP):
     signal.signal(stop, end_servers_and_stop)
+
+
+def group_file_from_a_file() -> bytes:
+    """AB0.GRP as the program makes it from THREE_LINES in a file."""
+    folder = tempfile.mkdtemp(prefix="asc2grp-terminal-file-")
+    try:
+        with open(os.path.join(folder, "list.txt"), "wb") as f:
+            f.write(THREE_LINES)
+        subprocess.run([BINARY], input=b"list.txt\nab\n", cwd=folder, capture_output=True,
+                       check=True)
+        with open(os.path.join(folder, "AB0.GRP"), "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 class Pane(unittest.TestCase):
@@ -131,12 +147,12 @@ class Pane(unittest.TestCase):
     # Whether the program sets the terminal for the list once the answers are in.
     sets_the_terminal_for_a_list = False
 
-    def type_list(self, lines: list, answer_end: str = "Enter") -> None:
-        """Answers the prompts for a list typed at the terminal, each ended with the key
-        `answer_end`, then types its lines, each ended with Enter once the program waits
-        for it."""
+    def type_list(self, lines: list, answer_end: str = "Enter", name: str = "") -> None:
+        """Answers the prompts for a list typed at the terminal, the first with `name`,
+        each ended with the key `answer_end`, then types its lines, each ended with Enter
+        once the program waits for it."""
         self.wait_for("ASCII input file name:")
-        self.type_line("", answer_end)
+        self.type_line(name, answer_end)
         self.wait_for("Group ID [up to 5 letters]:")
         self.type_line("ab", answer_end)
         if self.sets_the_terminal_for_a_list:
@@ -268,6 +284,77 @@ class Terminal(Pane):
         self.assertEqual(lines[lines.index("Writing AB0") + 1], " 8")
 
 
+class WaitingOpen(Pane):
+    """Standard input is a file, so the program echoes the answers itself; the list, or the
+    first group file, is a FIFO that nothing else has open, so its open waits. While it
+    waits, the screen shows every line the program has written, the echoed answers among
+    them; only then does the other end come."""
+
+    def write_to_fifo(self, path: str, content: bytes) -> None:
+        """Writes `content` to the FIFO `path` once the program holds it open to read."""
+        deadline = time.monotonic() + self.patience
+        while True:
+            try:
+                writer = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                break
+            except OSError as error:
+                if error.errno != errno.ENXIO or time.monotonic() > deadline:
+                    self.fail(f"the program never opened the list; the screen shows "
+                              f"{self.screen()!r}")
+                time.sleep(0.02)
+        os.set_blocking(writer, True)
+        with os.fdopen(writer, "wb") as fifo:
+            fifo.write(content)
+
+    def read_from_fifo(self, path: str) -> bytes:
+        """What the program writes to the FIFO `path`, up to its close."""
+        reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        waiting = select.poll()
+        waiting.register(reader, select.POLLIN)
+        deadline = time.monotonic() + self.patience
+        content = b""
+        try:
+            # Until a writer has come, the FIFO tells nothing; once it has gone, its end.
+            while True:
+                left = deadline - time.monotonic()
+                if left <= 0 or not waiting.poll(left * 1000):
+                    self.fail(f"the program never wrote the group file; the screen shows "
+                              f"{self.screen()!r}")
+                piece = os.read(reader, 65536)
+                if not piece:
+                    return content
+                content += piece
+        finally:
+            os.close(reader)
+
+    def test_the_screen_is_whole_while_an_open_waits(self) -> None:
+        for fifo, answers, shown in (
+                ("list.fifo", "list.fifo\nab\n", ["ASCII input file name: list.fifo",
+                                                   "Group ID [up to 5 letters]: ab"]),
+                ("AB0.GRP", "list.txt\nab\n", ["ASCII input file name: list.txt",
+                                                "Group ID [up to 5 letters]: ab",
+                                                "Opening Group File Name: AB0.GRP"])):
+            with self.subTest(fifo):
+                self.tearDown()
+                self.setUp()
+                path = os.path.join(self.folder, fifo)
+                os.mkfifo(path)
+                with open(os.path.join(self.folder, "answers.in"), "w") as f:
+                    f.write(answers)
+                self.start(None if fifo == "list.fifo" else THREE_LINES,
+                           redirections="< answers.in")
+                lines = self.wait_for(shown[-1])
+                self.assertEqual(lines[:len(shown) + 1], shown + [""], "the screen while it waits")
+                if fifo == "list.fifo":
+                    self.write_to_fifo(path, THREE_LINES)
+                    self.wait_for("exit status")
+                    made = self.folder_file("AB0.GRP")
+                else:
+                    made = self.read_from_fifo(path)
+                self.assertEqual(made, group_file_from_a_file())
+                self.assertIn("exit status 0", self.wait_for("exit status"))
+
+
 class TypedList(Pane):
     """A list typed at the terminal, as on the DOS console: Enter ends each line with CR,
     Ctrl-Z, then Enter, ends the list, and so does Ctrl-D at the start of a line. However
@@ -277,25 +364,16 @@ class TypedList(Pane):
     sets_the_terminal_for_a_list = True
 
     def group_file_from_a_file(self) -> bytes:
-        folder = tempfile.mkdtemp(prefix="asc2grp-terminal-file-")
-        try:
-            with open(os.path.join(folder, "list.txt"), "wb") as f:
-                f.write(THREE_LINES)
-            subprocess.run([BINARY], input=b"list.txt\nab\n", cwd=folder, capture_output=True,
-                           check=True)
-            with open(os.path.join(folder, "AB0.GRP"), "rb") as f:
-                return f.read()
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
+        return group_file_from_a_file()
 
     def check_a_list_ended_by(self, *keys: str, on_the_last_line: bool = False, setup: str = "",
-                              answer_end: str = "Enter") -> None:
+                              answer_end: str = "Enter", name: str = "") -> None:
         self.start(None, setup=setup)
         if on_the_last_line:
-            self.type_list(self.LINES[:-1], answer_end)
+            self.type_list(self.LINES[:-1], answer_end, name)
             subprocess.run(self.tmux("send-keys", "-t", "run", "-l", self.LINES[-1]), check=True)
         else:
-            self.type_list(self.LINES, answer_end)
+            self.type_list(self.LINES, answer_end, name)
         for key in keys:
             self.press(key)
         lines = self.wait_for("exit status")
@@ -315,6 +393,11 @@ class TypedList(Pane):
     def test_a_list_ended_by_ctrl_z_at_the_end_of_its_last_line(self) -> None:
         # The line stays on the screen with its Enter; the counters stand below it.
         self.check_a_list_ended_by("C-z", "Enter", on_the_last_line=True)
+
+    def test_a_list_named_dev_tty_is_typed_as_the_unnamed_one(self) -> None:
+        # The terminal by its own name is standard input: Ctrl-Z ends the list, and each
+        # Enter a line, though the answers' read took the terminal's line ends as they are.
+        self.check_a_list_ended_by("C-z", "Enter", name="/dev/tty")
 
     def test_a_list_ended_by_ctrl_d(self) -> None:
         self.check_a_list_ended_by("C-d")

@@ -170,14 +170,15 @@ class Asc2grpConsole(Console):
 
     def test_a_list_typed_into_the_console_ends_at_ctrl_z(self) -> None:
         """Enter ends each line with CR LF, and Ctrl-Z, then Enter, ends the list: the group
-        file is the one the same list in a file makes. The console's own name, con, is the
-        console the answers are typed at: the list is typed on there, as after an empty
-        name, also where the console's code page is not 437."""
+        file is the one the same list in a file makes. The console's own names, con and
+        CONIN$, are the console the answers are typed at: the list is typed on there, as
+        after an empty name, also where the console's code page is not 437."""
         # An accented letter, typed as a character, arrives as its code page 437 byte only
         # through the console's own reading of standard input: read as a file, the console
         # hands over its code page's bytes, UTF-8's for 65001.
         listing = terminal_test.THREE_LINES + b"L\x82a, Dupont         Rue des \x82coles 3\r\n"
-        for name, code_page in (("", ""), ("con", ""), ("", "65001"), ("con", "65001")):
+        for name, code_page in (("", ""), ("con", ""), ("", "65001"), ("con", "65001"),
+                                ("CONIN$", "65001")):
             with self.subTest(name=name, code_page=code_page or "the console's own"):
                 self.tearDown()
                 self.setUp()

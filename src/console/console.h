@@ -31,7 +31,7 @@ constexpr std::int64_t FrameMilliseconds = 20;
 // before each typed read, before a stop, at exit, and when the buffer is full. On a
 // terminal it also goes out in frames: at the end of a step (a line, a counter with its
 // return) when a frame has passed since the last write, and before the program waits
-// for the list. The bytes are the same either way.
+// for the list or for an open. The bytes are the same either way.
 struct Console {
   Platform& platform;
   ConsoleFailureHandler on_failure;
@@ -66,8 +66,10 @@ inline void EndStep(Console& console) {
   if (console.on_terminal) EndFrameIfDue(console);
 }
 
-// The program is about to wait for input other than a typed answer: on a terminal, what
-// the console holds goes out first, so the screen is current while it waits.
+// The program is about to make a call that may wait, other than a typed answer's read: a
+// read of the list, or the open of a file whose other end may not be there yet (a FIFO).
+// On a terminal, what the console holds goes out first, so the screen is current while
+// it waits; elsewhere, and with nothing held, no write is made.
 void FlushBeforeWaiting(Console& console);
 
 // The output operations write at the cursor. A write that fails goes to the failure

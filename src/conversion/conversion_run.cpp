@@ -101,15 +101,19 @@ bool NamesADevice(const GroupId& group_id, const FileNameRules& rules) {
 InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input,
                             std::string_view not_found_hint) {
   Platform& platform = console.platform;
+  // The open of a FIFO waits for its writer, and that of a device may wait too: the screen
+  // shows the answers first.
+  if (!name.empty()) FlushBeforeWaiting(console);
   OpenResult opened = name.empty() ? OpenResult{} : platform.OpenForReading(name);
   if (opened.error != 0) {
     const bool not_found = opened.error == 2 || opened.error == 3;
     ReportAndStop(console, "Opening Ascii File.", opened.error,
                   not_found ? not_found_hint : std::string_view());
   }
-  // Standard input by another name (/dev/stdin) is read where the answers left it, through
-  // their buffer: opened anew, it would lose what that buffer holds, or read the answers
-  // again as lines of the list.
+  // Standard input by another name (/dev/stdin, the FIFO it is, the terminal's /dev/tty)
+  // is read where the answers left it, through their buffer: opened anew, it would lose
+  // what that buffer holds, or read the answers again as lines of the list, and a terminal
+  // would not be set to type a list.
   if (name.empty() || platform.IsStandardInput(opened.file)) {
     if (!name.empty()) (void)platform.Close(opened.file);
     platform.StartTypedList();

@@ -71,12 +71,16 @@ GroupFileName MakeGroupFileName(const GroupId& group_id, GroupNumber group_numbe
   return UpperText(name);
 }
 
-CreatedGroupFile CreateGroupFile(Platform& platform, std::string_view name, FileHandle ascii_input,
+CreatedGroupFile CreateGroupFile(Console& console, std::string_view name, FileHandle ascii_input,
                                  MadeGroupFiles& made) {
+  Platform& platform = console.platform;
   // In a fresh folder the file is new, and a new file is neither the list nor a group file
   // made before: one call.
   CreatedGroupFile created{.opened = platform.CreateNewFile(name)};
   if (!created.opened.name_taken) return created;
+  // What has the name may be a FIFO, whose open waits for its reader: the screen shows
+  // this file's line first.
+  FlushBeforeWaiting(console);
   // The name is taken. Its file is opened as it is and emptied only once it is known to be
   // neither the list nor a group file made before, so that nothing can take its place in
   // between. Only the file opened is looked at, never its name again.
@@ -116,7 +120,7 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
   WriteText(console, "Opening Group File Name: ");
   WriteText(console, name.View());
   WriteLineEnd(console);
-  CreatedGroupFile created = CreateGroupFile(console.platform, name.View(), ascii_input, made);
+  CreatedGroupFile created = CreateGroupFile(console, name.View(), ascii_input, made);
   // Emptying the list while it is still being read would lose every line not read yet.
   if (created.is_ascii_input) {
     BoundedText<255> message("Group file ");

@@ -60,8 +60,9 @@ struct CreatedGroupFile {
 // Creates the group file `name` for writing, or empties the file of that name, unless
 // that file is the list (open as `ascii_input`) or one of the group files `made` before,
 // however its name reaches it (another name, a case of it, a link). Learns in `made` what
-// tells a group file made before apart, where a taken name needed it.
-[[nodiscard]] CreatedGroupFile CreateGroupFile(Platform& platform, std::string_view name,
+// tells a group file made before apart, where a taken name needed it. Before an open that
+// may wait (a taken name), the screen is made current.
+[[nodiscard]] CreatedGroupFile CreateGroupFile(Console& console, std::string_view name,
                                                FileHandle ascii_input, MadeGroupFiles& made);
 
 // Announces and creates (or empties) the group file for `group_number`, adds it to `made`

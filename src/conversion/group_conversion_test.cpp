@@ -256,4 +256,35 @@ TEST(ConvertGroups, RefusesToEmptyAGroupFileMadeBeforeAndEmptiesAnyOther) {
   }
 }
 
+// On a terminal the screen is whole before each open that may wait: the list's, and a group
+// file's whose name is taken (a FIFO there waits for its reader). A name found free makes a
+// new file, which waits for nothing: no write is spent before it. The clock stands still,
+// so no frame falls due on its own.
+TEST(ConvertGroups, OnATerminalTheScreenIsWholeBeforeEachOpenThatMayWait) {
+  const std::size_t opening_line = std::string_view("Opening Group File Name: AB0.GRP\r\n").size();
+  struct Case {
+    bool name_taken;
+    std::size_t shown_before_group_file;  // bytes on the screen at its last open
+  };
+  for (Case c : {Case{false, Dialogue.size()}, {true, Dialogue.size() + opening_line}}) {
+    FakePlatform fake;
+    fake.output_is_terminal = true;
+    if (c.name_taken) fake.files["AB0.GRP"] = "old";
+    FakeOutcome outcome = RunOnList(fake, ListOf(1));
+    ASSERT_EQ(outcome.status, 0) << c.name_taken;
+    std::size_t shown_before_list = 0;
+    std::size_t shown_before_group_file = 0;
+    for (const FakeCall& call : outcome.call_log) {
+      if (call.target == "list.txt" && call.operation == FakeOperation::Open) {
+        shown_before_list = call.output_before;
+      }
+      if (call.target == "AB0.GRP" && call.operation == FakeOperation::Create) {
+        shown_before_group_file = call.output_before;
+      }
+    }
+    EXPECT_EQ(shown_before_list, Dialogue.size()) << c.name_taken << ": the answers echoed";
+    EXPECT_EQ(shown_before_group_file, c.shown_before_group_file) << c.name_taken;
+  }
+}
+
 }  // namespace asc2grp

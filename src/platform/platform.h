@@ -97,7 +97,11 @@ class Platform {
  public:
   virtual ~Platform() = default;
   // Opens the file `name` for reading only. A folder is refused with 5 (access denied),
-  // a name that cannot be a file's (an embedded NUL) with 2 (file not found).
+  // a name that cannot be a file's (an embedded NUL) with 2 (file not found). A FIFO, a
+  // socket or a terminal that standard input is opens at once, by whatever name leads to
+  // it, for IsStandardInput to tell; any other FIFO opens once it has a writer, as the
+  // host's open that waits would. Where the name is not known to be a regular file, the
+  // open may wait.
   virtual OpenResult OpenForReading(std::string_view name) = 0;
   // Creates the new file `name` for writing, in one call. Where the name is taken (a file,
   // a link, a folder on some hosts: a case of it on hosts whose names ignore case), makes
@@ -105,6 +109,7 @@ class Platform {
   virtual OpenResult CreateNewFile(std::string_view name) = 0;
   // Opens the file `name`, which is there, for writing as it is: nothing is emptied. A name
   // that is a link to a file not made yet makes that file through it, as a shell's > does.
+  // The name is not known to be a regular file: the open of a FIFO waits for its reader.
   virtual OpenResult OpenExistingForWriting(std::string_view name) = 0;
   // True when `a` and `b` are open on the very same file, whatever names, cases of them or
   // links reached it; false when either is NoFile.
@@ -116,7 +121,9 @@ class Platform {
   // Empties the file open for writing on `file` where it holds bytes; a device or a pipe
   // is left to be written as it is. The result's `error` is 0 unless that failed.
   [[nodiscard]] virtual IoResult EmptyFile(FileHandle file) = 0;
-  // True when `file` is open on the very file, pipe or terminal that standard input is.
+  // True when `file` is open on the very file, pipe, socket or terminal that standard input
+  // is, however it was reached: the controlling terminal's own name too, where standard
+  // input is that terminal.
   [[nodiscard]] virtual bool IsStandardInput(FileHandle file) = 0;
   // True when a file of the name `name` is there.
   [[nodiscard]] virtual bool FileExists(std::string_view name) = 0;

@@ -1,6 +1,7 @@
 #include "platform/posix_platform.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,7 +65,8 @@ HostOpen OpenPath(std::string_view name, int flags) {
   PathBuffer path;
   if (HostError refused = ToPath(name, path); refused != 0) return {-1, refused};
   for (;;) {
-    int file = ::open(path.data(), flags | O_CLOEXEC, 0666);
+    // No file the program opens becomes its controlling terminal.
+    int file = ::open(path.data(), flags | O_CLOEXEC | O_NOCTTY, 0666);
     if (file >= 0) return {file, 0};
     if (errno != EINTR) return {-1, LastHostError()};
   }
@@ -82,6 +84,58 @@ FileIdentity IdentityOfHandle(FileHandle file) {
   struct stat status;
   if (file == NoFile || ::fstat(DescriptorOf(file), &status) != 0) return {};
   return IdentityOf(status);
+}
+
+// True when the descriptor `file`, whose status is `status`, is open on what standard input
+// is: the very file, pipe or socket, or the same terminal, by whatever name it was reached.
+bool IsStandardInputDescriptor(int file, const struct stat& status) {
+  struct stat input;
+  if (::fstat(STDIN_FILENO, &input) != 0) return false;
+  if (status.st_dev == input.st_dev && status.st_ino == input.st_ino) return true;
+  // A terminal has more names than its node: another node of the same device, and
+  // /dev/tty, a device of its own that stands for the controlling terminal.
+  if (!S_ISCHR(status.st_mode) || !S_ISCHR(input.st_mode) || ::isatty(file) != 1 ||
+      ::isatty(STDIN_FILENO) != 1) {
+    return false;
+  }
+  if (status.st_rdev == input.st_rdev) return true;
+  // Only the controlling terminal tells the session it belongs to, and a process has one.
+  return ::tcgetsid(file) != -1 && ::tcgetsid(STDIN_FILENO) != -1;
+}
+
+// A socket has no open by name. The one standard input is, reached by a name that leads
+// to it (/dev/stdin, /dev/fd/0), is opened as a second descriptor of standard input;
+// any other keeps the open's failure (ENXIO).
+HostOpen OpenStandardInputSocket(std::string_view name) {
+  PathBuffer path;
+  struct stat named;
+  struct stat input;
+  if (ToPath(name, path) != 0 || ::stat(path.data(), &named) != 0 || !S_ISSOCK(named.st_mode) ||
+      ::fstat(STDIN_FILENO, &input) != 0 || named.st_dev != input.st_dev ||
+      named.st_ino != input.st_ino) {
+    return {-1, ENXIO};
+  }
+  int file = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  return file >= 0 ? HostOpen{file, 0} : HostOpen{-1, LastHostError()};
+}
+
+// A FIFO opened without waiting may have no writer yet, and a read would take that for its
+// end. Waits, as an open that waits would, until a writer has written or has come and
+// gone (Linux's poll tells a FIFO that has had no writer since the open from one that
+// has): a read then gets the writer's bytes, or the end it left.
+HostError WaitForWriter(int file) {
+  pollfd waiting{.fd = file, .events = POLLIN, .revents = 0};
+  while (::poll(&waiting, 1, -1) < 0) {
+    if (errno != EINTR) return LastHostError();
+  }
+  return 0;
+}
+
+// The list is read as a file is, each read waiting for its bytes.
+HostError ClearNonBlocking(int file) {
+  int flags = ::fcntl(file, F_GETFL);
+  if (flags == -1 || ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) == -1) return LastHostError();
+  return 0;
 }
 
 // Standard input is taken for writing and standard output and error for reading, so that
@@ -218,7 +272,16 @@ PosixPlatform::PosixPlatform() {
 }
 
 OpenResult PosixPlatform::OpenForReading(std::string_view name) {
-  HostOpen opened = OpenPath(name, O_RDONLY);
+  // Opened without waiting for a writer: a FIFO that is standard input may have none left,
+  // and an open that waits for one would wait for ever.
+  HostOpen opened = OpenPath(name, O_RDONLY | O_NONBLOCK);
+  // A second descriptor of standard input shares its flags, which are not the program's to
+  // change; only an open of its own has a non-blocking flag to clear.
+  bool opened_by_name = true;
+  if (opened.error_number == ENXIO) {
+    opened = OpenStandardInputSocket(name);
+    opened_by_name = false;
+  }
   if (opened.error_number != 0) {
     return FailedOpen(opened.error_number, IoDirection::Reading, DosErrorFromErrno);
   }
@@ -226,6 +289,11 @@ OpenResult PosixPlatform::OpenForReading(std::string_view name) {
   struct stat status;
   HostError refused = ::fstat(opened.file, &status) != 0 ? LastHostError() : 0;
   if (refused == 0 && S_ISDIR(status.st_mode)) refused = EISDIR;
+  // Any other FIFO is read as the open that waits reads it, from its writer on.
+  if (refused == 0 && S_ISFIFO(status.st_mode) && !IsStandardInputDescriptor(opened.file, status)) {
+    refused = WaitForWriter(opened.file);
+  }
+  if (refused == 0 && opened_by_name) refused = ClearNonBlocking(opened.file);
   if (refused != 0) {
     ::close(opened.file);
     return FailedOpen(refused, IoDirection::Reading, DosErrorFromErrno);
@@ -275,7 +343,11 @@ IoResult PosixPlatform::EmptyFile(FileHandle file) {
   }
 }
 
-bool PosixPlatform::IsStandardInput(FileHandle file) { return IsSameOpenFile(file, StandardInput); }
+bool PosixPlatform::IsStandardInput(FileHandle file) {
+  struct stat status;
+  return file != NoFile && ::fstat(DescriptorOf(file), &status) == 0 &&
+         IsStandardInputDescriptor(DescriptorOf(file), status);
+}
 
 bool PosixPlatform::FileExists(std::string_view name) {
   PathBuffer path;

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/fault_platform.h"
 #include "platform/posix_error.h"
@@ -196,6 +199,100 @@ TEST_F(PosixPlatformTest, AClosedStandardStreamIsNeverAFilesNumber) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "a closed stream did not fail with 6, or the group file could not be made";
   EXPECT_EQ(std::filesystem::file_size(group_file), 0u) << "the group file took fd 2";
+}
+
+// A terminal of its own: the slave side of a new pseudo-terminal, open; -1 where the
+// system has none to give.
+int OpenNewTerminal(std::string& name, int open_flags) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
+  name = ::ptsname(master);
+  return ::open(name.c_str(), O_RDWR | open_flags);
+}
+
+// Makes `file` standard input in place of the test's own.
+bool MakeStandardInput(int file) { return file >= 0 && ::dup2(file, STDIN_FILENO) == 0; }
+
+// Opens `name` as the list is opened, and says whether what opened is standard input; -1
+// when it did not open.
+int OpensAsStandardInput(PosixPlatform& platform, const std::string& name) {
+  OpenResult opened = platform.OpenForReading(name);
+  if (opened.error != 0) return -1;
+  const bool is_standard_input = platform.IsStandardInput(opened.file);
+  (void)platform.Close(opened.file);
+  return is_standard_input ? 1 : 0;
+}
+
+// Each kind of standard input, reached by a name that leads to it and by one that leads
+// elsewhere. Each case runs in a child with the standard input it makes, which must open
+// at once: a FIFO whose writer has gone has none to wait for.
+TEST_F(PosixPlatformTest, KnowsStandardInputByEachOfItsNames) {
+  struct Case {
+    std::string_view what;
+    bool (*holds)(PosixPlatform& platform, const std::string& folder);
+  };
+  const Case cases[] = {
+      {"a pipe, as /dev/stdin",
+       [](PosixPlatform& platform, const std::string& folder) {
+         int ends[2];
+         return ::pipe(ends) == 0 && MakeStandardInput(ends[0]) &&
+                OpensAsStandardInput(platform, "/dev/stdin") == 1 &&
+                OpensAsStandardInput(platform, folder + "/list.txt") == 0;
+       }},
+      {"a FIFO whose writer has gone, by its name",
+       [](PosixPlatform& platform, const std::string& folder) {
+         const std::string fifo = folder + "/list.fifo";
+         if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
+         int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+         int writer = ::open(fifo.c_str(), O_WRONLY);
+         return MakeStandardInput(reader) && ::close(writer) == 0 &&
+                OpensAsStandardInput(platform, fifo) == 1;
+       }},
+      {"a socket, as /dev/fd/0, its flags kept; a socket of the folder is no file to read",
+       [](PosixPlatform& platform, const std::string& folder) {
+         int ends[2];
+         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0 || !MakeStandardInput(ends[0]) ||
+             ::fcntl(STDIN_FILENO, F_SETFL, O_NONBLOCK) != 0) {
+           return false;
+         }
+         // Bound in the folder by a short name: a socket's path has little room.
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::string_view bound = "socket";
+         std::copy(bound.begin(), bound.end(), address.sun_path);
+         int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         return OpensAsStandardInput(platform, "/dev/fd/0") == 1 &&
+                (::fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK) != 0 &&
+                ::chdir(folder.c_str()) == 0 &&
+                ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                platform.OpenForReading("socket").error == 152;
+       }},
+      {"the controlling terminal, as /dev/tty and by its own name; another terminal is not",
+       [](PosixPlatform& platform, const std::string&) {
+         // A session of its own, whose first terminal opened becomes its controlling one.
+         std::string own, other;
+         if (::setsid() < 0 || !MakeStandardInput(OpenNewTerminal(own, 0))) return false;
+         return OpenNewTerminal(other, O_NOCTTY) >= 0 &&
+                OpensAsStandardInput(platform, "/dev/tty") == 1 &&
+                OpensAsStandardInput(platform, own) == 1 &&
+                OpensAsStandardInput(platform, other) == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // An open that waits ends the child, which the parent then tells.
+      ::alarm(30);
+      PosixPlatform platform;
+      std::_Exit(c.holds(platform, folder_.string()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    std::filesystem::remove(folder_ / "list.fifo");
+    std::filesystem::remove(folder_ / "socket");
+  }
 }
 
 TEST_F(PosixPlatformTest, AFailureCarriesTheHostsOwnWordsForIt) {
