@@ -813,6 +813,8 @@ CASES = [
           (["two\nlines"], b"unknown argument 'two\\x0Alines'"),
           (["back\\slash"], b"unknown argument 'back\\\\slash'"),
           (["-"], b"unknown argument '-'"),
+          # Read as typed, in UTF-8, on Windows too, whatever its code pages.
+          (["\u00e9t\u00e9"], b"unknown argument '\xc3\xa9t\xc3\xa9'"),
           # After -- an argument is no option, and asc2grp takes none.
           (["--", "--utf8"], b"unknown argument '--utf8'"),
           (["--", "--"], b"unknown argument '--'"))
