@@ -809,11 +809,37 @@ CASES = [
          stdout=b"",
          stderr=b"asc2grp: unknown option '--frobnicate'; see 'asc2grp --help'\n",
          status=2),
-    Case("a second argument is refused too",
-         arguments=["--version", "extra"],
+    # Help and the version take no argument after them, whatever it is: one wording, as
+    # grpview's.
+    *(Case(f"an argument after {' '.join(arguments[:-1])} is refused as unexpected",
+           arguments=arguments,
+           stdin=b"",
+           stdout=b"",
+           stderr=b"asc2grp: unexpected argument '" + os.fsencode(arguments[-1])
+           + b"'; see 'asc2grp --help'\n",
+           status=2)
+      for arguments in (["--version", "extra"], ["-h", "extra"], ["--help", "--utf8"],
+                        ["--utf8", "--help", "--"])),
+    Case("-- alone ends the options: the dialogue runs",
+         arguments=["--"],
+         before={"list.txt": numbered_list(3)},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(3)[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(3)[1]),
+    Case("--utf8 before -- is the option",
+         arguments=["--utf8", "--"],
+         before={"list.txt": UTF8_LIST},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 4) + SUCCESS,
+         status=0,
+         added=CP437_TWIN_FILES),
+    Case("/? is no request for help where the host's commands have it not",
+         hosts={POSIX, WEB},
+         arguments=["/?"],
          stdin=b"",
          stdout=b"",
-         stderr=b"asc2grp: unknown argument 'extra'; see 'asc2grp --help'\n",
+         stderr=b"asc2grp: unknown argument '/?'; see 'asc2grp --help'\n",
          status=2),
     # A refused argument is named as grpview shows a name: a control byte as \xHH and a
     # backslash as \\, so that no terminal control sequence reaches the terminal. One that
@@ -830,8 +856,11 @@ CASES = [
           (["two\nlines"], b"unknown argument 'two\\x0Alines'"),
           (["back\\slash"], b"unknown argument 'back\\\\slash'"),
           (["-"], b"unknown argument '-'"),
-          (["-h", "extra"], b"unknown argument 'extra'"),
-          (["--utf8", "-h"], b"unexpected argument '-h'"))
+          # Read as typed, in UTF-8, on Windows too, whatever its code pages.
+          (["\u00e9t\u00e9"], b"unknown argument '\xc3\xa9t\xc3\xa9'"),
+          # After -- an argument is no option, and asc2grp takes none.
+          (["--", "--utf8"], b"unknown argument '--utf8'"),
+          (["--", "--"], b"unknown argument '--'"))
       for argument in [" ".join(arguments)]),
     Case("help that cannot be written",
          arguments=["--help"],
@@ -1746,15 +1775,21 @@ class Dialogue(unittest.TestCase):
     """Runs that no case of the table can describe. None of them needs root."""
 
     def test_help_is_h_as_well(self) -> None:
+        """-h is --help, after --utf8 too, and so is /? on Windows and DOS, as their own
+        commands have it."""
+        asked = [["--help"], ["-h"], ["--utf8", "-h"], ["--utf8", "--help"]]
+        if HOST in (WINDOWS, DOS):
+            asked += [["/?"], ["--utf8", "/?"]]
         shown = []
-        for option in ("--help", "-h"):
-            result = launch([*RUN_WITH, BINARY, option], stdin=subprocess.DEVNULL,
+        for arguments in asked:
+            result = launch([*RUN_WITH, BINARY, *arguments], stdin=subprocess.DEVNULL,
                             capture_output=True, timeout=60)
-            self.assertEqual((result.returncode, result.stderr), (0, b""), option)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
             self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]" + line_end()),
-                            option)
+                            arguments)
             shown.append(result.stdout)
-        self.assertEqual(shown[0], shown[1], "-h prints what --help prints")
+        for arguments, text in zip(asked[1:], shown[1:]):
+            self.assertEqual(text, shown[0], f"{' '.join(arguments)} prints what --help prints")
 
     def test_the_version(self) -> None:
         result = launch([*RUN_WITH, BINARY, "--version"], stdin=subprocess.DEVNULL,

@@ -489,8 +489,25 @@ class GroupView(unittest.TestCase):
                 (("--raw", "--json", "AB0.GRP"), 2,
                  b"grpview: give one of --raw, --json and --list; see 'grpview --help'\n"),
                 (("--list", "AB0.GRP", "AB0.GRP"), 2,
-                 b"grpview: --list takes one file; see 'grpview --help'\n")]
-        also_help = (("-h",), ("--raw", "-h", "AB0.GRP"), ("AB0.GRP", "-h"))
+                 b"grpview: --list takes one file; see 'grpview --help'\n"),
+                # Help and the version take no argument after them, in asc2grp's words.
+                (("-h", "extra"), 2,
+                 b"grpview: unexpected argument 'extra'; see 'grpview --help'\n"),
+                (("--raw", "-h", "AB0.GRP"), 2,
+                 b"grpview: unexpected argument 'AB0.GRP'; see 'grpview --help'\n"),
+                (("--version", "extra"), 2,
+                 b"grpview: unexpected argument 'extra'; see 'grpview --help'\n"),
+                (("--help", "--", "AB0.GRP"), 2,
+                 b"grpview: unexpected argument '--'; see 'grpview --help'\n"),
+                (("--", "-h"), 1, b"grpview: -h: " + REASONS["missing"] + b"\n")]
+        also_help = [("-h",), ("--raw", "-h"), ("AB0.GRP", "-h"), ("--utf8", "--help")]
+        if HOST in ("windows", "dos"):
+            # As Windows' and DOS's own commands have it.
+            also_help += [("/?",), ("AB0.GRP", "/?")]
+            refused.append((("/?", "AB0.GRP"), 2,
+                            b"grpview: unexpected argument 'AB0.GRP'; see 'grpview --help'\n"))
+        else:
+            refused.append((("/?",), 1, b"grpview: /?: " + REASONS["missing"] + b"\n"))
         results = run_calls([Call(arguments, self.folder) for arguments, _, _ in refused]
                             + [Call(("--version",), self.folder), Call(("--help",), self.folder)]
                             + [Call(arguments, self.folder) for arguments in also_help])

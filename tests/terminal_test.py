@@ -32,8 +32,14 @@ SERVERS = {}
 
 
 def end_server(socket: str) -> None:
-    """Ends the tmux server of `socket` and removes its test's folder."""
+    """Ends the tmux server of `socket`, removes its socket, which tmux leaves behind when
+    its server is killed, and removes its test's folder."""
     subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+    socket_folder = os.path.join(os.environ.get("TMUX_TMPDIR") or "/tmp", f"tmux-{os.getuid()}")
+    try:
+        os.unlink(os.path.join(socket_folder, socket))
+    except FileNotFoundError:
+        pass
     folder = SERVERS.pop(socket, None)
     if folder:
         shutil.rmtree(folder, ignore_errors=True)

@@ -101,6 +101,46 @@ class Asc2grpConsole(Console):
         self.assertEqual(self.folder_file("ÉÉ0.GRP"),
                          made_through_pipes(LETTERS, b"list.txt\n\x82\x90\n", "ÉÉ0.GRP"))
 
+    def test_standard_error_keeps_its_letters_on_any_code_page(self) -> None:
+        """The converter's lines on standard error are UTF-8, as on every host, and reach
+        the console as characters: a hint naming the group file ÉX1.GRP, which the
+        identifier éx would make next, and the refusal of an argument typed with an accent,
+        which the program reads as typed. On code page 437 and on 850 alike, where the
+        bytes handed over as they are would show other letters (├ë for É)."""
+        for code_page in ("437", "850"):
+            with self.subTest(code_page=code_page):
+                self.tearDown()
+                self.setUp()
+                self.code_page = code_page
+                self.put("list.txt", LETTERS)
+                self.put("ÉX1.GRP", b"\x00\x00")
+                self.start(None)
+                self.wait_for("ASCII input file name:")
+                self.type_line("list.txt")
+                self.wait_for("Group ID [up to 5 letters]:")
+                self.type_line("éx")
+                lines = self.wait_for("exit status")
+                self.assertEqual(lines[:12], [
+                    "ASCII input file name: list.txt",
+                    "Group ID [up to 5 letters]: éx",
+                    "Opening Group File Name: ÉX0.GRP",
+                    "Reading for ÉX0",
+                    " 3",
+                    "Writing ÉX0",
+                    " 3",
+                    "",
+                    "",
+                    " The Conversion program has ended succesfully.",
+                    "asc2grp: this folder also holds ÉX1.GRP, which this run did not make.",
+                    "exit status 0",
+                ])
+                self.tearDown()
+                self.setUp()
+                self.start(None, "é")
+                lines = self.wait_for("exit status")
+                self.assertEqual(lines[:2], ["asc2grp: unknown argument 'é'; see 'asc2grp --help'",
+                                             "exit status 2"])
+
     def test_a_typed_character_code_page_437_lacks_is_a_question_mark(self) -> None:
         """€ has no code page 437 byte: the identifier is "?", and ?0.GRP is no name a
         Windows file can have, which the report says."""

@@ -1,12 +1,9 @@
 #include "conversion/command_line.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "conversion/conversion_run.h"
 #include "platform/standard_streams.h"
-#include "text/shown_text.h"
 #include "version.h"
 
 namespace asc2grp {
@@ -41,41 +38,40 @@ constexpr std::string_view HelpText =
 }  // namespace
 
 void RunCommandLine(Platform& platform, std::span<const char* const> arguments) {
-  // More arguments than these are refused all the same; only the first two are looked at.
-  std::array<std::string_view, 2> looked_at;
-  std::size_t count = std::min(arguments.size(), looked_at.size());
-  std::copy_n(arguments.begin(), count, looked_at.begin());
-  RunCommandLine(platform, std::span<const std::string_view>(looked_at.data(), count));
-}
-
-void RunCommandLine(Platform& platform, std::span<const std::string_view> arguments) {
-  auto is_help = [](std::string_view argument) { return argument == "--help" || argument == "-h"; };
-  if (arguments.empty()) ConversionRun(platform);
-  if (arguments.size() == 1 && arguments[0] == "--utf8") {
-    ConversionRun(platform, ListEncoding::Utf8);
+  constexpr std::string_view Program = "asc2grp";
+  ListEncoding encoding = ListEncoding::CodePage437;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (!options_ended) {
+      if (argument == "--") {
+        options_ended = true;
+        continue;
+      }
+      if (AsksForHelp(platform, argument)) {
+        RefuseAnyArgumentAfter(platform, Program, arguments, i);
+        PrintAndExit(platform, HelpText);
+      }
+      if (argument == "--version") {
+        RefuseAnyArgumentAfter(platform, Program, arguments, i);
+        PrintAndExit(platform, VersionLine(Program).View());
+      }
+      if (argument == "--utf8" && encoding != ListEncoding::Utf8) {
+        encoding = ListEncoding::Utf8;
+        continue;
+      }
+      // An option the program has, given a second time, is not unknown.
+      if (argument == "--utf8") {
+        RefuseArgument(platform, Program, ArgumentRefusal::UnexpectedArgument, argument);
+      }
+      if (argument.size() > 1 && argument.starts_with('-')) {
+        RefuseArgument(platform, Program, ArgumentRefusal::UnknownOption, argument);
+      }
+    }
+    // No option: one that does not start with "-", or any after --; the converter takes none.
+    RefuseArgument(platform, Program, ArgumentRefusal::UnknownArgument, argument);
   }
-  if (arguments.size() == 1 && is_help(arguments[0])) PrintAndExit(platform, HelpText);
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    PrintAndExit(platform, VersionLine("asc2grp").View());
-  }
-  auto known = [&is_help](std::string_view argument) {
-    return is_help(argument) || argument == "--version" || argument == "--utf8";
-  };
-  std::string_view refused = known(arguments[0]) ? arguments[1] : arguments[0];
-  // An option the program has, given where it does not go, is not unknown.
-  std::string_view what = known(refused)                                   ? "unexpected argument"
-                          : refused.size() > 1 && refused.starts_with('-') ? "unknown option"
-                                                                           : "unknown argument";
-  // The argument is shown as grpview shows a name, so that no terminal control sequence
-  // in it reaches the terminal.
-  ErrorLine line{.platform = platform};
-  AddToLine(line, "asc2grp: ");
-  AddToLine(line, what);
-  AddToLine(line, " '");
-  ShowName(refused, [&line](std::string_view piece) { AddToLine(line, piece); });
-  AddToLine(line, "'; see 'asc2grp --help'\n");
-  SendLine(line);
-  platform.Exit(UsageErrorStatus);
+  ConversionRun(platform, encoding);
 }
 
 }  // namespace asc2grp

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "grpview/group_view.h"
 #include "platform/file_patterns.h"
+#include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform_limits.h"
 #include "text/bounded_text.h"
@@ -61,9 +62,11 @@ enum class Form { Table, Raw, Json, List };
   platform.Exit(0);
 }
 
+constexpr std::string_view Program = "grpview";
+
 [[noreturn]] void RefuseArguments(Platform& platform, std::string_view why) {
   WriteToStandardError(platform, {"grpview: ", why, "; see 'grpview --help'\n"});
-  platform.Exit(2);
+  platform.Exit(UsageErrorStatus);
 }
 
 // Adds the file name `name` to `line` as the host's table shows it: with its letters as
@@ -71,17 +74,6 @@ enum class Form { Table, Raw, Json, List };
 void AddShownName(ErrorLine& line, std::string_view name) {
   ShowNameAs(name, line.platform.ShownEncoding() == TextEncoding::CodePage437,
              [&line](std::string_view piece) { AddToLine(line, piece); });
-}
-
-// Names the option the viewer does not have, shown as a file name is, so that no terminal
-// control sequence in it reaches the terminal.
-[[noreturn]] void RefuseUnknownOption(Platform& platform, std::string_view option) {
-  ErrorLine line{.platform = platform};
-  AddToLine(line, "grpview: unknown option '");
-  AddShownName(line, option);
-  AddToLine(line, "'; see 'grpview --help'\n");
-  SendLine(line);
-  platform.Exit(2);
 }
 
 // The file name that stands for standard input, and how it is shown.
@@ -139,17 +131,19 @@ struct ViewRequest {
 };
 
 // True when `arguments[index]` names a file: any argument after --, and before it any
-// that does not start with "-", or is "-" alone, standard input.
-bool NamesAFile(std::span<const char* const> arguments, const ViewRequest& request,
-                std::size_t index) {
+// that does not start with "-", or is "-" alone, standard input, and is no request for
+// help (/? on Windows and DOS).
+bool NamesAFile(const Platform& platform, std::span<const char* const> arguments,
+                const ViewRequest& request, std::size_t index) {
   if (index == request.options_end) return false;  // -- itself
   std::string_view argument = arguments[index];
-  return index > request.options_end || argument.size() < 2 || !argument.starts_with('-');
+  if (index > request.options_end) return true;
+  return (argument.size() < 2 || !argument.starts_with('-')) && !AsksForHelp(platform, argument);
 }
 
-// Reads the options, wherever they stand before --, which ends them; --help (or -h) and
-// --version end the process, and so does a wrong argument, among them any other argument
-// before -- that starts with "-".
+// Reads the options, wherever they stand before --, which ends them; --help (or -h, and /?
+// on Windows and DOS) and --version end the process, refusing any argument after them, and
+// so does a wrong argument, among them any other argument before -- that starts with "-".
 ViewRequest ParseArguments(Platform& platform, std::span<const char* const> arguments) {
   ViewRequest request{.form = Form::Table, .options_end = arguments.size()};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -162,14 +156,20 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
   std::string_view last_file;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (NamesAFile(arguments, request, i)) {
+    if (NamesAFile(platform, arguments, request, i)) {
       ++files;
       last_file = argument;
       continue;
     }
     if (i >= request.options_end) continue;
-    if (argument == "--help" || argument == "-h") PrintText(platform, HelpText);
-    if (argument == "--version") PrintText(platform, VersionLine("grpview").View());
+    if (AsksForHelp(platform, argument)) {
+      RefuseAnyArgumentAfter(platform, Program, arguments, i);
+      PrintText(platform, HelpText);
+    }
+    if (argument == "--version") {
+      RefuseAnyArgumentAfter(platform, Program, arguments, i);
+      PrintText(platform, VersionLine(Program).View());
+    }
     if (argument == "--utf8") {
       request.utf8 = true;
       continue;
@@ -180,7 +180,9 @@ ViewRequest ParseArguments(Platform& platform, std::span<const char* const> argu
                                         : Form::Table;
     // An option the viewer lacks, not a file: a file whose name starts with "-" is named
     // after --.
-    if (asked == Form::Table) RefuseUnknownOption(platform, argument);
+    if (asked == Form::Table) {
+      RefuseArgument(platform, Program, ArgumentRefusal::UnknownOption, argument);
+    }
     if (request.form != Form::Table) {
       RefuseArguments(platform, "give one of --raw, --json and --list");
     }
@@ -299,7 +301,7 @@ void RunGroupView(Platform& platform, std::span<const char* const> arguments) {
   // every host, a DOS one too, where the program's own lines of text end in CR LF.
   if (request.form == Form::Json) WriteText(out, "{\"files\": [\n  ");
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (!NamesAFile(arguments, request, i)) continue;
+    if (!NamesAFile(platform, arguments, request, i)) continue;
     std::string_view name = arguments[i];
     // --list shows one file, however many a pattern matched since it was counted.
     FileMatches matches = name == StandardInputName

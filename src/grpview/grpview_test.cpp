@@ -161,6 +161,87 @@ TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
   }
 }
 
+// The same rules as the converter's, in the same words: help and the version take no
+// argument after them; -- ends the options; /? is help where the host's commands have it
+// so, and a file's name elsewhere.
+TEST(RunGroupView, ReadsTheArgumentsAsTheConverterDoes) {
+  enum class Host { Posix, Windows, Dos };
+  // What the viewer did, where it neither refused an argument nor missed a file: help,
+  // the version, or the table of AB0.GRP. Any other text is standard error's line.
+  constexpr std::string_view Help = "(help)", Version = "(version)", Table = "(table)";
+  struct Case {
+    Host host;
+    std::vector<const char*> arguments;
+    std::string_view outcome;
+    int status = 2;  // of a line on standard error
+  };
+  const Host posix = Host::Posix, windows = Host::Windows, dos = Host::Dos;
+  const std::string_view missing_h = "grpview: -h: No such file or directory\n",
+                         missing_slash = "grpview: /?: No such file or directory\n";
+  for (const Case& c : {
+           Case{posix, {"AB0.GRP"}, Table},
+           {posix, {"-h"}, Help},
+           {posix, {"AB0.GRP", "-h"}, Help},
+           {posix, {"--raw", "--help"}, Help},
+           {posix, {"AB0.GRP", "--version"}, Version},
+           {posix, {"-h", "extra"}, "unexpected argument 'extra'"},
+           {posix, {"-h", "AB0.GRP"}, "unexpected argument 'AB0.GRP'"},
+           {posix, {"--raw", "-h", "AB0.GRP"}, "unexpected argument 'AB0.GRP'"},
+           {posix, {"--version", "extra"}, "unexpected argument 'extra'"},
+           {posix, {"--help", "--utf8"}, "unexpected argument '--utf8'"},
+           {posix, {"--help", "--bogus"}, "unexpected argument '--bogus'"},
+           {posix, {"-h", "--", "AB0.GRP"}, "unexpected argument '--'"},
+           {posix, {"-h", "two\nlines"}, "unexpected argument 'two\\x0Alines'"},
+           {posix, {"--bogus", "-h"}, "unknown option '--bogus'"},
+           {posix, {"--", "-h"}, missing_h, 1},
+           {posix, {"/?"}, missing_slash, 1},
+           {windows, {"/?"}, Help},
+           {windows, {"AB0.GRP", "/?"}, Help},
+           {windows, {"/?", "AB0.GRP"}, "unexpected argument 'AB0.GRP'"},
+           {windows, {"-h", "/?"}, "unexpected argument '/?'"},
+           // DOS shows code page 437 itself: é is kept as its byte.
+           {dos, {"/?"}, Help},
+           {dos, {"/?", "\x82.GRP"}, "unexpected argument '\x82.GRP'"},
+       }) {
+    std::string named = "on host " + std::to_string(static_cast<int>(c.host)) + ":";
+    for (const char* argument : c.arguments) named += std::string(" ") + argument;
+    FakePlatform fake;
+    if (c.host != Host::Posix) fake.name_rules = &WindowsFileNameRules;
+    if (c.host == Host::Dos) {
+      fake.line_end = "\r\n";
+      fake.shown_encoding = TextEncoding::CodePage437;
+    }
+    fake.files["AB0.GRP"] = GroupFileBytes(0, "");
+    FakeOutcome outcome = RunToExit(fake, [&c](FakePlatform& platform) {
+      RunGroupView(platform, std::span<const char* const>(c.arguments));
+    });
+    const std::string line_end = c.host == Host::Dos ? "\r\n" : "\n";
+    const bool shown = c.outcome == Help || c.outcome == Version || c.outcome == Table;
+    EXPECT_EQ(outcome.status, shown ? 0 : c.status) << named;
+    if (c.outcome == Help) {
+      EXPECT_TRUE(outcome.standard_output.starts_with("Usage: grpview [--raw | --json]")) << named;
+    } else if (c.outcome == Version) {
+      EXPECT_EQ(outcome.standard_output, "grpview " + std::string(ProgramVersion) + line_end)
+          << named;
+    } else if (c.outcome == Table) {
+      EXPECT_EQ(outcome.standard_output, "AB0.GRP: 0 entries" + line_end) << named;
+    } else {
+      EXPECT_EQ(outcome.standard_output, "") << named;
+    }
+    const std::string said = shown           ? ""
+                             : c.status == 1 ? std::string(c.outcome)
+                                             : "grpview: " + std::string(c.outcome) +
+                                                   "; see 'grpview --help'" + line_end;
+    EXPECT_EQ(outcome.standard_error, said) << named;
+    // Help, the version and a refusal read no file: every call is on a standard stream.
+    if (c.outcome != Table && (shown || c.status == 2)) {
+      for (const FakeCall& call : outcome.call_log) {
+        EXPECT_TRUE(call.target.starts_with("<std")) << named << ": " << call.target;
+      }
+    }
+  }
+}
+
 TEST(RunGroupView, ReadsAFileToTheByteTooManyHoweverItsReadsAreCut) {
   // The largest group file and one byte more, handed over a byte a read as a slow pipe
   // may: the byte too many is still read, and named.

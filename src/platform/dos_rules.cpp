@@ -7,7 +7,6 @@ namespace asc2grp {
 
 std::size_t SplitCommandTail(const unsigned char* tail, std::span<char, CommandTailTextRoom> text,
                              std::span<const char*, MostArguments> arguments) {
-  constexpr std::string_view Help = "--help";
   // DOS ends the tail with a CR, which its length does not count; a tail whose length is
   // wrong ends at the CR all the same, and never past the 127 characters the field holds.
   const std::size_t length = std::min<std::size_t>(tail[0], CommandTailRoom - 1);
@@ -21,7 +20,6 @@ std::size_t SplitCommandTail(const unsigned char* tail, std::span<char, CommandT
     const std::size_t start = at;
     while (at <= length && tail[at] != '\r' && tail[at] != ' ' && tail[at] != '\t') ++at;
     std::string_view argument(reinterpret_cast<const char*>(tail + start), at - start);
-    if (argument == "/?") argument = Help;
     arguments[count++] = text.data() + used;
     used = static_cast<std::size_t>(std::copy(argument.begin(), argument.end(),
                                               text.begin() + static_cast<std::ptrdiff_t>(used)) -

@@ -12,12 +12,13 @@ namespace asc2grp {
 
 // The command tail as DOS keeps it at offset 80h of the program segment prefix: a length
 // byte, at most 127 characters, a CR. The arguments are the runs of characters between
-// blanks and tabs; /? is --help, as DOS programs have it. Each is copied into `text` with
-// a NUL after it and pointed at from `arguments`, in order; returns how many there are.
-// `arguments` takes 64 pointers, as many as 127 characters can hold, and `text` their
-// characters: a /? of three with its blank becomes seven, no argument more than that.
+// blanks and tabs, as typed (/? among them: what it asks for is the programs' rule). Each
+// is copied into `text` with a NUL after it and pointed at from `arguments`, in order;
+// returns how many there are. `arguments` takes 64 pointers, as many as 127 characters can
+// hold, and `text` their characters: each argument's NUL takes the place of the blank
+// that parts it from the next, so 128 bytes hold them all.
 constexpr std::size_t CommandTailRoom = 128;
-constexpr std::size_t CommandTailTextRoom = 3 * CommandTailRoom;
+constexpr std::size_t CommandTailTextRoom = CommandTailRoom;
 constexpr std::size_t MostArguments = 64;
 [[nodiscard]] std::size_t SplitCommandTail(const unsigned char* tail,
                                            std::span<char, CommandTailTextRoom> text,

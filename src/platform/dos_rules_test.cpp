@@ -14,14 +14,15 @@ std::vector<std::string> ArgumentsOf(const std::string& text, int length = -1) {
   std::array<unsigned char, 128> tail{};
   tail[0] = static_cast<unsigned char>(length < 0 ? static_cast<int>(text.size()) : length);
   std::copy(text.begin(), text.end(), tail.begin() + 1);
-  tail[1 + text.size()] = '\r';
+  // A tail of all 127 characters fills the field: no CR is left room after it.
+  if (1 + text.size() < tail.size()) tail[1 + text.size()] = '\r';
   std::array<char, CommandTailTextRoom> room;
   std::array<const char*, MostArguments> arguments;
   std::size_t count = SplitCommandTail(tail.data(), room, arguments);
   return {arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-TEST(SplitCommandTail, SplitsAtBlanksAndTabsAndReadsSlashQuestionAsHelp) {
+TEST(SplitCommandTail, SplitsAtBlanksAndTabsAndKeepsEachArgumentAsTyped) {
   struct Case {
     std::string tail;
     std::vector<std::string> arguments;
@@ -29,9 +30,10 @@ TEST(SplitCommandTail, SplitsAtBlanksAndTabsAndReadsSlashQuestionAsHelp) {
   for (const Case& c : {Case{"", {}},
                         {" ", {}},
                         {" --help", {"--help"}},
-                        {" /?", {"--help"}},
+                        {" /?", {"/?"}},
+                        {"/?", {"/?"}},
                         {"  AB*.GRP\t--json  ", {"AB*.GRP", "--json"}},
-                        {" /?x -- /?", {"/?x", "--", "--help"}},
+                        {" /?x -- /?", {"/?x", "--", "/?"}},
                         {" \x82t\xff\x1b", {"\x82t\xff\x1b"}}}) {
     EXPECT_EQ(ArgumentsOf(c.tail), c.arguments) << c.tail;
   }
@@ -43,16 +45,20 @@ TEST(SplitCommandTail, StopsAtTheCrOrTheLengthWhicheverComesFirst) {
   EXPECT_EQ(ArgumentsOf(" one", 100), std::vector<std::string>{"one"});
 }
 
-TEST(SplitCommandTail, TakesAWholeTailOfHelpRequestsWithoutOverflowing) {
+TEST(SplitCommandTail, TakesAWholeTailWithoutOverflowing) {
+  // One argument of all 127 characters, with no blank before it, and its NUL.
+  const std::string whole(127, 'w');
+  EXPECT_EQ(ArgumentsOf(whole), std::vector<std::string>{whole});
   std::string tail;
   while (tail.size() + 3 <= 127) tail += " /?";
   std::vector<std::string> arguments = ArgumentsOf(tail);
   EXPECT_EQ(arguments.size(), tail.size() / 3);
-  for (const std::string& argument : arguments) EXPECT_EQ(argument, "--help");
-  // One-character arguments, as many as the tail holds, fill the pointers without more.
-  std::string letters;
+  for (const std::string& argument : arguments) EXPECT_EQ(argument, "/?");
+  // One-character arguments, as many as the tail holds, fill the pointers without more;
+  // the first with no blank before it.
+  std::string letters = "x";
   while (letters.size() + 2 <= 127) letters += " x";
-  EXPECT_EQ(ArgumentsOf(letters).size(), 63u);
+  EXPECT_EQ(ArgumentsOf(letters).size(), 64u);
 }
 
 TEST(IdentityOfCanonicalName, OneNameOneIdentityAndAnotherNameAnother) {

@@ -51,6 +51,6 @@ bool NamesAWindowsDevice(std::string_view identifier) {
 const FileNameRules PosixFileNameRules{std::string_view("/\0", 2), NoDeviceNames, false, ENOENT};
 // ERROR_FILE_NOT_FOUND is Windows' missing file.
 const FileNameRules WindowsFileNameRules{std::string_view("/\\:\0", 4), NamesAWindowsDevice, true,
-                                         2};
+                                         2, true};
 
 }  // namespace asc2grp

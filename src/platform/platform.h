@@ -78,6 +78,9 @@ struct FileNameRules {
   // The host's error for a name that leads to no file, which a pattern that matches none
   // is reported as.
   HostError no_such_file = 0;
+  // True where "/?" asks a command for its help, as the host's own commands have it
+  // (Windows, DOS): "/" starts a switch there, and "?" can be in no file's name.
+  bool slash_question_is_help = false;
 };
 
 // One name a folder holds, as the host lists it.

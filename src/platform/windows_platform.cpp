@@ -9,6 +9,8 @@
 
 #include "platform/file_name_rules.h"
 #include "platform/host_calls.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
 #include "platform/windows_error.h"
 #include "text/code_page_437.h"
 #include "text/utf8.h"
@@ -278,7 +280,7 @@ IoResult WindowsPlatform::Read(FileHandle file, std::span<char> into) {
 }
 
 IoResult WindowsPlatform::WriteToConsole(void* console, std::span<const char> bytes,
-                                         TextEncoding encoding) {
+                                         TextEncoding encoding, UnfinishedCharacter& unfinished) {
   std::array<wchar_t, 4096> wide;
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -293,15 +295,15 @@ IoResult WindowsPlatform::WriteToConsole(void* console, std::span<const char> by
       // UTF-8, in pieces that end on a whole character; a character cut by the end of
       // these bytes waits for the next write.
       std::array<char, 2048> piece;
-      std::size_t kept = unfinished_length_;
-      std::copy_n(unfinished_.begin(), kept, piece.begin());
+      std::size_t kept = unfinished.length;
+      std::copy_n(unfinished.bytes.begin(), kept, piece.begin());
       taken = std::min(bytes.size() - done, piece.size() - kept);
       std::copy_n(bytes.data() + done, taken, piece.begin() + static_cast<std::ptrdiff_t>(kept));
       std::size_t whole = kept + taken;
       std::size_t end = WholeUtf8Length({piece.data(), whole});
-      unfinished_length_ = whole - end;
-      std::copy_n(piece.begin() + static_cast<std::ptrdiff_t>(end), unfinished_length_,
-                  unfinished_.begin());
+      unfinished.length = whole - end;
+      std::copy_n(piece.begin() + static_cast<std::ptrdiff_t>(end), unfinished.length,
+                  unfinished.bytes.begin());
       int converted = end == 0
                           ? 0
                           : ::MultiByteToWideChar(CP_UTF8, 0, piece.data(), static_cast<int>(end),
@@ -323,8 +325,13 @@ IoResult WindowsPlatform::WriteToConsole(void* console, std::span<const char> by
 
 IoResult WindowsPlatform::Write(FileHandle file, std::span<const char> bytes) {
   HANDLE handle = Win32HandleOf(file);
-  if ((file == StandardOutput || file == StandardError) && IsConsole(handle)) {
-    return WriteToConsole(handle, bytes, file == StandardOutput ? output_encoding_ : encoding_);
+  // Standard error carries the programs' own lines, UTF-8 for either program: the
+  // converter's hints and refusals show the names it makes in code page 437 so.
+  if (file == StandardOutput && IsConsole(handle)) {
+    return WriteToConsole(handle, bytes, output_encoding_, unfinished_output_);
+  }
+  if (file == StandardError && IsConsole(handle)) {
+    return WriteToConsole(handle, bytes, TextEncoding::Utf8, unfinished_error_);
   }
   return WriteAll(bytes, ERROR_DISK_FULL, DosErrorFromWin32, [handle](std::span<const char> rest) {
     DWORD count = 0;
@@ -462,6 +469,20 @@ bool Utf8Arguments(int argc, wchar_t** argv, std::span<const char*> arguments, s
     used += static_cast<std::size_t>(length);
   }
   return true;
+}
+
+void RunWithUtf8Arguments(Platform& platform, std::string_view program, int argc, wchar_t** argv,
+                          void (*run)(Platform&, std::span<const char* const>)) {
+  // Room for the longest command line Windows takes, however it is spelled.
+  std::array<char, 4 * 32768> text;
+  std::array<const char*, 16384> arguments;
+  std::size_t count = 0;
+  if (!Utf8Arguments(argc, argv, arguments, text, count)) {
+    WriteToStandardError(platform, {program, ": the command line cannot be read\n"});
+    platform.Exit(UsageErrorStatus);
+  }
+  run(platform, std::span<const char* const>(arguments.data(), count));
+  platform.Exit(UsageErrorStatus);  // not reached: `run` ends the process itself
 }
 
 }  // namespace asc2grp

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -12,7 +13,8 @@ namespace asc2grp {
 // The real platform on Windows: Win32 handles, binary reads and writes, wide names. A
 // handle holds the Win32 handle and whether the file was opened for reading or writing.
 // On a console, text goes in and out as UTF-16, so that code page 437 shows right
-// whatever the console's own code page; redirected, the bytes are as they are.
+// whatever the console's own code page, and so do the UTF-8 lines both programs write to
+// standard error; redirected, the bytes are as they are.
 class WindowsPlatform final : public Platform {
  public:
   // `encoding` is that of the program's names and console text: the converter speaks
@@ -54,14 +56,19 @@ class WindowsPlatform final : public Platform {
  private:
   // Opens `name` with the CreateFileW `disposition`: a file that must or must not be there.
   OpenResult Open(std::string_view name, IoDirection direction, std::uint32_t disposition);
-  IoResult WriteToConsole(void* console, std::span<const char> bytes, TextEncoding encoding);
+  // A UTF-8 character cut by the end of one write to the console, which waits for its rest.
+  struct UnfinishedCharacter {
+    std::array<char, 4> bytes{};
+    std::size_t length = 0;
+  };
+  IoResult WriteToConsole(void* console, std::span<const char> bytes, TextEncoding encoding,
+                          UnfinishedCharacter& unfinished);
   IoResult ReadFromConsole(void* console, std::span<char> into);
 
   TextEncoding encoding_;
   TextEncoding output_encoding_;  // of what goes to standard output
-  // A UTF-8 character cut by the end of one write to the console waits here for its rest.
-  std::array<char, 4> unfinished_{};
-  std::size_t unfinished_length_ = 0;
+  // Each stream's own, so that a character cut on one never ends on the other.
+  UnfinishedCharacter unfinished_output_, unfinished_error_;
 };
 
 // The command line's arguments after the program's name, from the wide `argv` into UTF-8
@@ -69,5 +76,13 @@ class WindowsPlatform final : public Platform {
 // many. False when they do not all fit.
 [[nodiscard]] bool Utf8Arguments(int argc, wchar_t** argv, std::span<const char*> arguments,
                                  std::span<char> text, std::size_t& count);
+
+// A program's start on Windows: runs `run` with the arguments of the wide `argv` after the
+// program's name, as typed, in UTF-8 (Utf8Arguments), so that an argument reads the same
+// whatever the machine's code pages. A command line that does not fit is refused in one
+// line on standard error for `program`, exit status 2.
+[[noreturn]] void RunWithUtf8Arguments(Platform& platform, std::string_view program, int argc,
+                                       wchar_t** argv,
+                                       void (*run)(Platform&, std::span<const char* const>));
 
 }  // namespace asc2grp

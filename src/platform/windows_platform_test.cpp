@@ -135,6 +135,22 @@ TEST(WindowsPlatform, GivesANameInCodePage437AsTheConverterMakesIt) {
   }
 }
 
+TEST(Utf8Arguments, TurnsTheWideArgumentsAfterTheProgramsNameIntoUtf8) {
+  // E acute and the euro sign, which no code page 437 or ANSI byte both have.
+  std::array<wchar_t, 16> program{L"asc2grp"}, accented{L"\u00e9\u20ac"}, dashes{L"--"};
+  std::array<wchar_t*, 3> argv{program.data(), accented.data(), dashes.data()};
+  std::array<const char*, 2> arguments;
+  std::array<char, 9> text;
+  std::size_t count = 0;
+  ASSERT_TRUE(Utf8Arguments(3, argv.data(), arguments, text, count));
+  ASSERT_EQ(count, 2u);
+  EXPECT_EQ(std::string(arguments[0]), "\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(std::string(arguments[1]), "--");
+  // One byte less than the arguments and their NULs take, or one pointer less: refused.
+  EXPECT_FALSE(Utf8Arguments(3, argv.data(), arguments, std::span(text).first(8), count));
+  EXPECT_FALSE(Utf8Arguments(3, argv.data(), std::span(arguments).first(1), text, count));
+}
+
 TEST_F(WindowsPlatformTest, AFailureCarriesTheSystemsOwnWordsForIt) {
   OpenResult missing = platform_.OpenForReading(PathOf("missing.txt"));
   EXPECT_EQ(missing.error, 2);
