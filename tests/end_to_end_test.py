@@ -1790,12 +1790,57 @@ def with_default_ending_signals() -> None:
         signal.signal(signal_number, signal.SIG_DFL)
 
 
+def as_nohup_starts_it() -> None:
+    """In the program's process: a hang-up ignored, as nohup starts a program."""
+    with_default_ending_signals()
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+
+
 class EndedBySignal(unittest.TestCase):
     """A run whose console goes to a file, ended by a signal while it waits for more of
     the list on a pipe the test holds open: group 0 is made, group 1's file is created and
     its 51 lines read, the counter at 50 while the program waits to learn whether the list
     goes on. The transcript up to there is in the file, the hint names the group file left
-    incomplete, and the signal ends the process."""
+    incomplete, and the signal ends the process. A hang-up ignored from the start stays
+    ignored."""
+
+    def start_and_wait_for_line_151(self, folder: str, stdout, stderr, preexec_fn):
+        """Starts the program on a pipe that holds the answers and 150 lines and returns it
+        once it waits for line 151: every byte given has been read, the second group file
+        is made (so the read that took them all is over), and it sleeps in a read of the
+        pipe."""
+        process = subprocess.Popen([*RUN_WITH, BINARY], cwd=folder, stdin=subprocess.PIPE,
+                                   stdout=stdout, stderr=stderr, preexec_fn=preexec_fn)
+        process.stdin.write(b"\nab\n" + numbered_list(150))
+        process.stdin.flush()
+        pipe = os.readlink(f"/proc/self/fd/{process.stdin.fileno()}")
+        second_group_file = os.path.join(folder, "AB1.GRP")
+        while not (pipe_holds(process.stdin) == 0 and os.path.exists(second_group_file)
+                   and asleep_reading(process.pid, pipe)):
+            if process.poll() is not None:
+                break
+            os.sched_yield()
+        return process
+
+    def test_a_hang_up_ignored_as_nohup_changes_nothing(self) -> None:
+        """Started with a hang-up ignored, the program keeps ignoring it: the hang-up while
+        it waits changes nothing, and the list, ended then, is converted whole."""
+        if HOST != POSIX:
+            self.skipTest("nohup is the POSIX host's")
+        folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
+        try:
+            process = self.start_and_wait_for_line_151(folder, subprocess.PIPE, subprocess.PIPE,
+                                                       as_nohup_starts_it)
+            process.send_signal(signal.SIGHUP)
+            stdout, stderr = process.communicate(timeout=300)
+            shown, files = numbered_groups(150)
+            assert_same_bytes(self, stdout, dialogue(b"", b"ab") + shown + SUCCESS,
+                              "standard output")
+            assert_same_bytes(self, stderr, b"", "standard error")
+            self.assertEqual(process.returncode, 0, "exit status")
+            assert_same_files(self, snapshot(folder), files)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def run_until_signal(self, signal_number: int) -> None:
         if HOST == WINDOWS and signal_number != signal.SIGINT:
@@ -1805,20 +1850,9 @@ class EndedBySignal(unittest.TestCase):
             self.skipTest("the page and DOS have no signals to send")
         folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
         with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-            process = subprocess.Popen([*RUN_WITH, BINARY], cwd=folder, stdin=subprocess.PIPE,
-                                       stdout=stdout, stderr=stderr,
-                                       preexec_fn=with_default_ending_signals)
+            process = self.start_and_wait_for_line_151(folder, stdout, stderr,
+                                                       with_default_ending_signals)
             try:
-                process.stdin.write(b"\nab\n" + numbered_list(150))
-                process.stdin.flush()
-                # Waiting for line 151: every byte given has been read, and the program
-                # sleeps in a read of the pipe.
-                pipe = os.readlink(f"/proc/self/fd/{process.stdin.fileno()}")
-                while not (pipe_holds(process.stdin) == 0
-                           and asleep_reading(process.pid, pipe)):
-                    if process.poll() is not None:
-                        break
-                    os.sched_yield()
                 process.send_signal(signal_number)
                 status = process.wait(timeout=300)
             finally:
@@ -1830,7 +1864,7 @@ class EndedBySignal(unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
             stdout.seek(0)
             stderr.seek(0)
-            shown, files = numbered_groups(150)
+            files = numbered_groups(150)[1]
             assert_same_bytes(
                 self, stdout.read(),
                 dialogue(b"", b"ab") + group_lines(b"AB0", 99)
