@@ -18,6 +18,7 @@ through the project's runner DOSRUN.EXE.
 import atexit
 import dataclasses
 import errno
+import fcntl
 import os
 import random
 import re
@@ -26,9 +27,11 @@ import shutil
 import signal
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 import unittest
@@ -80,6 +83,27 @@ def cut_name_hint(kept: bytes) -> bytes:
             + b'" was not found.\n')
 
 
+def incomplete_hint(name: bytes, size: int) -> bytes:
+    """The hint after a stop that leaves the group file `name` holding `size` bytes."""
+    return (b"asc2grp: " + name + b" is left incomplete (" + b"%d" % size
+            + (b" byte" if size == 1 else b" bytes")
+            + b"); the group-loading program cannot read it.\n")
+
+
+def last_group_file(files: Dict[str, object]) -> str:
+    """The group file of the highest number among `files`."""
+    return max((name for name in files if name.endswith(".GRP")), key=lambda name: int(name[2:-4]))
+
+
+def stop_then_incomplete_last(stop_line: bytes) -> Callable[[Dict[str, object]], bytes]:
+    """Standard error of a stop in the middle of a group whose file is the last one left:
+    the stop's line, then the hint that names that file with the bytes it holds."""
+    def expected(files: Dict[str, object]) -> bytes:
+        last = last_group_file(files)
+        return stop_line + incomplete_hint(os.fsencode(last), len(files[last]))
+    return expected
+
+
 def dialogue(name: bytes, group_id: bytes) -> bytes:
     """The two prompts with their echoed answers, as a piped run shows them."""
     return PROMPT_NAME + name + b"\r\n" + PROMPT_ID + group_id + b"\r\n"
@@ -128,7 +152,8 @@ class Case:
     stdin: bytes
     stdout: bytes
     status: int
-    stderr: bytes = b""
+    # Or, where the bytes depend on the machine, what they must be given the files left.
+    stderr: object = b""
     before: Dict[str, object] = dataclasses.field(default_factory=dict)
     # Files the run adds to `before`; None where a file of `before` must be gone.
     added: Dict[str, object] = dataclasses.field(default_factory=dict)
@@ -647,7 +672,7 @@ CASES = [
          stdin=b"\nab\n" + numbered_list(990),
          tmpfs="size=64k",
          stdout=b"",
-         stderr=b"Runtime error 101 at 0002:0001.\r\n",
+         stderr=stop_then_incomplete_last(b"Runtime error 101 at 0002:0001.\r\n"),
          status=101,
          verify=full_disk_of(990)),
     # DOSBox reports a full disk truly on a disk image of its own: a FAT floppy of 360 KiB,
@@ -657,7 +682,7 @@ CASES = [
          stdin=b"\nab\n" + numbered_list(4500),
          dos_disk="360",
          stdout=b"",
-         stderr=b"Runtime error 101 at 0002:0001.\r\n",
+         stderr=stop_then_incomplete_last(b"Runtime error 101 at 0002:0001.\r\n"),
          status=101,
          verify=full_disk_of(4500)),
     Case("a group file name that leads to a device: written to it as it is",
@@ -675,6 +700,7 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"Reading for AB0\r\n 1\r\r\n\r\nProblem 1099: Writing Group Header",
+         stderr=incomplete_hint(b"AB0.GRP", 0),
          status=1,
          added={"AB0.GRP": ("link to", "/dev/full")}),
     Case("a read-only file system",
@@ -692,7 +718,7 @@ CASES = [
          # 5000 bytes hold the header and 54 whole entries: the counters stop at 54.
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(54),
-         stderr=b"Runtime error 101 at 0002:0001.\r\n",
+         stderr=b"Runtime error 101 at 0002:0001.\r\n" + incomplete_hint(b"AB0.GRP", 5000),
          status=101,
          added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
     Case("a file-size limit of one byte: not even the header",
@@ -702,6 +728,7 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"Reading for AB0\r\n" + counters(99) + b"\r\n\r\nProblem 1099: Writing Group Header",
+         stderr=incomplete_hint(b"AB0.GRP", 1),
          status=1,
          added={"AB0.GRP": b"\x63"}),
     Case("a file-size limit of 1 KiB: the header and 11 entries",
@@ -711,7 +738,7 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(11),
-         stderr=b"Runtime error 101 at 0002:0001.\r\n",
+         stderr=b"Runtime error 101 at 0002:0001.\r\n" + incomplete_hint(b"AB0.GRP", 1024),
          status=101,
          added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:1024]}),
     Case("a file-size limit of 10 KiB holds the largest group file",
@@ -907,6 +934,7 @@ CASES = [
          stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0]
          + b"Opening Group File Name: AB1.GRP\r\nReading for AB1\r\n" + counters(51)
          + b"\r\n\r\nProblem 1099: Writing Group Header",
+         stderr=incomplete_hint(b"AB1.GRP", 0),
          status=1,
          added={**NINETY_NINE[1], "AB1.GRP": ("link to", "/dev/full")}),
     Case("a folder in the way of the second group file",
@@ -1022,6 +1050,7 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"Reading for AB0\r\n\r\nProblem 1104: List line 1 is not UTF-8.",
+         stderr=incomplete_hint(b"AB0.GRP", 0),
          status=1,
          added={"AB0.GRP": b""}),
     Case("a line that is not UTF-8 stops the run and names the line",
@@ -1032,6 +1061,7 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"Reading for AB0\r\n 1\r 2\r\r\nProblem 1104: List line 3 is not UTF-8.",
+         stderr=incomplete_hint(b"AB0.GRP", 0),
          status=1,
          added={"AB0.GRP": b""}),
     Case("a character code page 437 lacks stops the run and names the line",
@@ -1041,8 +1071,18 @@ CASES = [
          stdout=dialogue(b"list.txt", b"ab") + NINETY_NINE[0]
          + b"Opening Group File Name: AB1.GRP\r\nReading for AB1\r\n"
          b"\r\nProblem 1105: List line 100 holds a character code page 437 lacks.",
+         stderr=incomplete_hint(b"AB1.GRP", 0),
          status=1,
          added={**NINETY_NINE[1], "AB1.GRP": b""}),
+    Case("a stop in the middle of a group empties an earlier run's file and says so",
+         arguments=["--utf8"],
+         before={"list.txt": b"Caf\xe9 in code page 1252\r\n", "AB0.GRP": ONE_FIFTY},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n\r\nProblem 1104: List line 1 is not UTF-8.",
+         stderr=incomplete_hint(b"AB0.GRP", 0),
+         status=1,
+         added={"AB0.GRP": b""}),
     Case("--utf8 twice is refused, as an argument where it does not go",
          arguments=["--utf8", "--utf8"],
          stdin=b"",
@@ -1345,7 +1385,7 @@ CASES = [
          stdin=b"list.txt\nab\n",
          stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
          b"Reading for AB0\r\n" + counters(99) + b"\r\nWriting AB0\r\n" + counters(54)
-         + b"Runtime error 101 at 0002:0001.\r\n",
+         + b"Runtime error 101 at 0002:0001.\r\n" + incomplete_hint(b"AB0.GRP", 5000),
          status=101,
          added={"AB0.GRP": numbered_groups(99)[1]["AB0.GRP"][:5000]}),
 ]
@@ -1537,7 +1577,9 @@ def dos_case(case: Case) -> Case:
     of standard error ended as DOS ends them."""
     dos = dataclasses.replace(case, **case.on_dos)
     if "stderr" not in case.on_dos:
-        dos = dataclasses.replace(dos, stderr=dos_text(dos.stderr))
+        stderr = dos.stderr
+        dos = dataclasses.replace(dos, stderr=(lambda files: dos_text(stderr(files)))
+                                  if callable(stderr) else dos_text(stderr))
     # On one stream the lines of standard error are among the console's, whose own line
     # ends are CR LF already.
     if case.one_stream and "stdout" not in case.on_dos:
@@ -1671,10 +1713,11 @@ def compare_outcome(test: unittest.TestCase, case: Case, outcome: Outcome, folde
             expected_files.pop(name, None)
         else:
             expected_files[name] = content
-    assert_same_bytes(test, outcome.stderr, case.stderr, "standard error")
-    test.assertEqual(outcome.status, case.status, "exit status")
     modes: Dict[str, int] = {}
     left = snapshot(folder, modes)
+    expected_stderr = case.stderr(left) if callable(case.stderr) else case.stderr
+    assert_same_bytes(test, outcome.stderr, expected_stderr, "standard error")
+    test.assertEqual(outcome.status, case.status, "exit status")
     if case.verify:
         case.verify(test, outcome.stdout, left)
     else:
@@ -1826,16 +1869,141 @@ class Dialogue(unittest.TestCase):
                 pass  # the program stopped before it had read the whole list
             stderr = process.stderr.read()
             status = process.wait(timeout=300)
-            assert_same_bytes(self, stderr, b"Runtime error 160 at 0004:0001.\r\n",
-                              "standard error")
+            left = snapshot(folder)
+            # The console fails wherever its buffer fills: a group file not closed then is
+            # named with what it holds, whole or not; one shorter than whole is never closed.
+            stop_line = b"Runtime error 160 at 0004:0001.\r\n"
+            named = stop_then_incomplete_last(stop_line)(left)
+            last = last_group_file(left)
+            if len(left[last]) == len(numbered_groups(5000)[1][last]) and stderr == stop_line:
+                named = stop_line
+            assert_same_bytes(self, stderr, named, "standard error")
             self.assertEqual(status, 160, "exit status")
             # What the program wrote after the prompts went to a reader that had gone.
-            verify_groups_are_whole_or_a_prefix(5000, None)(self, b"", snapshot(folder))
+            verify_groups_are_whole_or_a_prefix(5000, None)(self, b"", left)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
 
+def asleep_reading(pid: int, pipe: str) -> bool:
+    """True when the process `pid` waits in a read of `pipe`, as /proc names it: the
+    system call it sleeps in is read (0), and the descriptor it reads leads to that pipe."""
+    try:
+        with open(f"/proc/{pid}/syscall") as syscall:
+            fields = syscall.read().split()
+        return (len(fields) > 1 and fields[0] == "0"
+                and os.readlink(f"/proc/{pid}/fd/{int(fields[1], 16)}") == pipe)
+    except (OSError, ValueError):
+        return False  # running, or gone
+
+
+def pipe_holds(write_end) -> int:
+    """How many bytes the pipe whose write end is `write_end` holds, not read yet."""
+    held = fcntl.ioctl(write_end.fileno(), termios.FIONREAD, struct.pack("i", 0))
+    return struct.unpack("i", held)[0]
+
+
+def with_default_ending_signals() -> None:
+    """In the program's process: a hang-up, Ctrl-C and a request to end do what they do
+    by default, whatever the test's own starter ignores (a shell's background job ignores
+    Ctrl-C)."""
+    for signal_number in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+        signal.signal(signal_number, signal.SIG_DFL)
+
+
+def as_nohup_starts_it() -> None:
+    """In the program's process: a hang-up ignored, as nohup starts a program."""
+    with_default_ending_signals()
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+
+
+class EndedBySignal(unittest.TestCase):
+    """A run whose console goes to a file, ended by a signal while it waits for more of
+    the list on a pipe the test holds open: group 0 is made, group 1's file is created and
+    its 51 lines read, the counter at 50 while the program waits to learn whether the list
+    goes on. The transcript up to there is in the file, the hint names the group file left
+    incomplete, and the signal ends the process. A hang-up ignored from the start stays
+    ignored."""
+
+    def start_and_wait_for_line_151(self, folder: str, stdout, stderr, preexec_fn):
+        """Starts the program on a pipe that holds the answers and 150 lines and returns it
+        once it waits for line 151: every byte given has been read, the second group file
+        is made (so the read that took them all is over), and it sleeps in a read of the
+        pipe."""
+        process = subprocess.Popen([*RUN_WITH, BINARY], cwd=folder, stdin=subprocess.PIPE,
+                                   stdout=stdout, stderr=stderr, preexec_fn=preexec_fn)
+        process.stdin.write(b"\nab\n" + numbered_list(150))
+        process.stdin.flush()
+        pipe = os.readlink(f"/proc/self/fd/{process.stdin.fileno()}")
+        second_group_file = os.path.join(folder, "AB1.GRP")
+        while not (pipe_holds(process.stdin) == 0 and os.path.exists(second_group_file)
+                   and asleep_reading(process.pid, pipe)):
+            if process.poll() is not None:
+                break
+            os.sched_yield()
+        return process
+
+    def test_a_hang_up_ignored_as_nohup_changes_nothing(self) -> None:
+        """Started with a hang-up ignored, the program keeps ignoring it: the hang-up while
+        it waits changes nothing, and the list, ended then, is converted whole."""
+        if HOST != POSIX:
+            self.skipTest("nohup is the POSIX host's")
+        folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
+        try:
+            process = self.start_and_wait_for_line_151(folder, subprocess.PIPE, subprocess.PIPE,
+                                                       as_nohup_starts_it)
+            process.send_signal(signal.SIGHUP)
+            stdout, stderr = process.communicate(timeout=300)
+            shown, files = numbered_groups(150)
+            assert_same_bytes(self, stdout, dialogue(b"", b"ab") + shown + SUCCESS,
+                              "standard output")
+            assert_same_bytes(self, stderr, b"", "standard error")
+            self.assertEqual(process.returncode, 0, "exit status")
+            assert_same_files(self, snapshot(folder), files)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def run_until_signal(self, signal_number: int) -> None:
+        if HOST == WINDOWS and signal_number != signal.SIGINT:
+            self.skipTest("wine makes Ctrl-C alone a Windows event; it ends a process on "
+                          "the others itself")
+        if HOST not in (POSIX, WINDOWS):
+            self.skipTest("the page and DOS have no signals to send")
+        folder = tempfile.mkdtemp(prefix="asc2grp-e2e-")
+        with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+            process = self.start_and_wait_for_line_151(folder, stdout, stderr,
+                                                       with_default_ending_signals)
+            try:
+                process.send_signal(signal_number)
+                status = process.wait(timeout=300)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+                process.stdin.close()
+            left = snapshot(folder)
+            shutil.rmtree(folder, ignore_errors=True)
+            stdout.seek(0)
+            stderr.seek(0)
+            files = numbered_groups(150)[1]
+            assert_same_bytes(
+                self, stdout.read(),
+                dialogue(b"", b"ab") + group_lines(b"AB0", 99)
+                + b"Opening Group File Name: AB1.GRP\r\nReading for AB1\r\n" + counters(50),
+                "standard output")
+            assert_same_bytes(self, stderr.read(), incomplete_hint(b"AB1.GRP", 0),
+                              "standard error")
+            # Wine ends a process on Ctrl-C with status 0, as it ends grpview.exe, which
+            # handles no Ctrl-C.
+            self.assertEqual(status, 0 if HOST == WINDOWS else -signal_number,
+                             "ended by the signal")
+            assert_same_files(self, left, {"AB0.GRP": files["AB0.GRP"], "AB1.GRP": b""})
+
+
 def add_cases(as_root: bool) -> None:
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        setattr(EndedBySignal, f"test_{signal.Signals(signal_number).name}",
+                lambda self, n=signal_number: self.run_until_signal(n))
     for case in CASES:
         check_hosts(case)
         if needs_root(case) != as_root:

@@ -24,6 +24,9 @@ THREE_LINES = (b"Anders, Birgit      Harbour Road 12\r\n"
                b"Baptiste, Camille   Rue des Lilas 4\r\n"
                b"Castell, Dario      Via Roma 88\r\n")
 
+# What a stop says of the group file it leaves open, as the screen shows it.
+INCOMPLETE_AB0 = ("asc2grp: AB0.GRP is left incomplete (0 bytes); the group-loading program "
+                  "cannot read it.")
 
 # The tmux servers of the tests that have not ended yet, each with its test's folder. A
 # suite stopped from outside, by Ctrl-C or a signal to end, ends them and removes the
@@ -421,8 +424,10 @@ class TypedList(Pane):
         self.start(None, "--utf8")
         self.type_list([self.LINES[0], "Dunmore, Edith      Mill Lane \u20ac3"])
         lines = self.wait_for("exit status")
-        self.assertIn("Problem 1105: List line 2 holds a character code page 437 lacks.exit status 1",
-                      lines)
+        # The report has no line end: the hint that the group file is left incomplete
+        # stands below it, and the shell's own line below that.
+        report = lines.index("Problem 1105: List line 2 holds a character code page 437 lacks.")
+        self.assertEqual(lines[report + 1:report + 3], [INCOMPLETE_AB0, "exit status 1"])
         self.assert_settings_come_back()
 
     def test_a_runtime_stop_while_the_list_is_typed(self) -> None:
@@ -514,7 +519,9 @@ class TypedList(Pane):
         """Ctrl-C, a hang-up, a request to end and a signal of the user's own, each while
         the program waits for the second line: the terminal is set for the list then, and
         its own settings are back once the signal has ended the program, which the signal
-        itself ends, as it would have."""
+        itself ends, as it would have. The first three say on a line of their own that the
+        group file is left incomplete; a signal of the user's own ends the program without
+        a word, as it always did."""
         for what, how, ended_by in (("Ctrl-C", "C-c", signal.SIGINT),
                                     ("hang-up", signal.SIGHUP, signal.SIGHUP),
                                     ("request to end", signal.SIGTERM, signal.SIGTERM),
@@ -534,6 +541,7 @@ class TypedList(Pane):
                     os.kill(int(self.folder_file("program.pid")), how)
                 lines = self.wait_for("killed by signal")
                 self.assertIn(f"killed by signal {int(ended_by)}", " ".join(lines))
+                self.assertEqual(INCOMPLETE_AB0 in lines, ended_by != signal.SIGUSR1)
                 self.assert_settings_come_back()
 
     def test_a_hang_up_ignored_as_nohup_leaves_it(self) -> None:

@@ -208,6 +208,22 @@ class Asc2grpConsole(Console):
                 self.assertEqual([name for name in os.listdir(self.folder)
                                   if name.upper().endswith(".GRP")], [])
 
+    def test_ctrl_c_while_the_list_is_typed_names_the_group_file_left(self) -> None:
+        """Ctrl-C while the program waits for the list's second line: the console says, on
+        a line of its own, that the group file it was making is left incomplete, and
+        Ctrl-C ends the program as it always did."""
+        self.start(None)
+        self.wait_for("ASCII input file name:")
+        self.type_line("")
+        self.wait_for("Group ID [up to 5 letters]:")
+        self.type_line("ab")
+        self.type_line(terminal_test.THREE_LINES.split(b"\r\n")[0].decode("cp437"))
+        self.wait_for("Reading for AB0")
+        self.press("C-c")
+        lines = self.wait_for("exit status")
+        self.assertIn(terminal_test.INCOMPLETE_AB0, lines)
+        self.assertEqual(self.folder_file("AB0.GRP"), b"")
+
     def test_a_list_typed_into_the_console_ends_at_ctrl_z(self) -> None:
         """Enter ends each line with CR LF, and Ctrl-Z, then Enter, ends the list: the group
         file is the one the same list in a file makes. The console's own names, con and

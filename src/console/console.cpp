@@ -32,15 +32,30 @@ Console StartOutputConsole(Platform& platform, ConsoleFailureHandler on_failure)
 
 Console StartConsole(Platform& platform, InputBuffer& typed, ConsoleFailureHandler on_failure) {
   typed.file = StandardInput;
-  Console console = StartOutputConsole(platform, on_failure);
-  console.typed = &typed;
-  console.echo_typed = !platform.IsTerminal(StandardInput);
-  return console;
+  return Console{.platform = platform,
+                 .on_failure = on_failure,
+                 .typed = &typed,
+                 .on_terminal = platform.IsTerminal(StandardOutput),
+                 .last_write_milliseconds = platform.MonotonicMilliseconds(),
+                 .echo_typed = !platform.IsTerminal(StandardInput),
+                 .counter_on_line = false,
+                 .pending_length = 0,
+                 .pending = {}};
+}
+
+EndingOutput EndingOutputOf(Console& console) {
+  const bool one_screen = console.on_terminal && console.platform.IsTerminal(StandardError);
+  return {.output = console.pending.data(),
+          .output_length = &console.pending_length,
+          .last_line = &console.stop_line,
+          .line_lead = one_screen ? "\r\n" : ""};
 }
 
 IoResult WritePendingOutput(Console& console) {
-  std::size_t length = console.pending_length;
-  console.pending_length = 0;
+  const std::size_t length = console.pending_length.load(std::memory_order_relaxed);
+  // Emptied before the bytes go: a signal that ends the process while they are being
+  // written must not write them a second time.
+  console.pending_length.store(0, std::memory_order_release);
   if (length == 0) return {};
   console.counter_on_line = console.pending[length - 1] == '\r';
   if (console.on_terminal)
@@ -65,11 +80,13 @@ void FlushBeforeWaiting(Console& console) {
 
 void WriteTextInPieces(Console& console, std::string_view text) {
   while (!text.empty()) {
-    if (console.pending_length == console.pending.size()) FlushConsole(console);
-    std::size_t room = console.pending.size() - console.pending_length;
-    std::size_t taken = std::min(room, text.size());
-    std::memcpy(console.pending.data() + console.pending_length, text.data(), taken);
-    console.pending_length += taken;
+    if (console.pending_length.load(std::memory_order_relaxed) == console.pending.size()) {
+      FlushConsole(console);
+    }
+    const std::size_t length = console.pending_length.load(std::memory_order_relaxed);
+    std::size_t taken = std::min(console.pending.size() - length, text.size());
+    std::memcpy(console.pending.data() + length, text.data(), taken);
+    console.pending_length.store(length + taken, std::memory_order_release);
     text.remove_prefix(taken);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -44,9 +45,20 @@ struct Console {
   // What was written last ends in a lone CR: a counter stands on the current line, and the
   // next write overwrites it.
   bool counter_on_line = false;
-  std::size_t pending_length = 0;
+  // How many bytes of `pending` are stored, each text taken in whole: a signal that ends
+  // the process in the middle of a text's storing writes those before it (EndingOutput).
+  std::atomic<std::size_t> pending_length = 0;
   std::array<char, ConsoleBufferSize> pending;
+  // A line for standard error that either stop writes after its own lines, and a signal
+  // that ends the process after what the console holds: the run's word on what it leaves
+  // behind it. None while there is nothing to say.
+  std::atomic<const StoredLine*> stop_line = nullptr;
 };
+
+// What a signal that ends the process writes of `console`: what it holds, then its stop
+// line. Where both streams are one screen, the line starts below whatever stands on the
+// current one: a counter, a line being typed, the terminal's ^C.
+[[nodiscard]] EndingOutput EndingOutputOf(Console& console);
 
 // Brings the console up on the standard streams; `typed` becomes standard input's buffer.
 // A failed read or write is handed to `on_failure`, which ends the process.
@@ -81,12 +93,14 @@ void WriteTextInPieces(Console& console, std::string_view text);
 // Writes `text` exactly as it is, with no line end. Called for every counter the group
 // loop shows, so the usual text is copied right here.
 inline void WriteText(Console& console, std::string_view text) {
-  if (console.pending.size() - console.pending_length < text.size()) {
+  const std::size_t length = console.pending_length.load(std::memory_order_relaxed);
+  // The length never passes the buffer's size; said here, so that no compiler doubts it.
+  if (length > console.pending.size() || console.pending.size() - length < text.size()) {
     WriteTextInPieces(console, text);
     return;
   }
-  std::copy_n(text.data(), text.size(), console.pending.data() + console.pending_length);
-  console.pending_length += text.size();
+  std::copy_n(text.data(), text.size(), console.pending.data() + length);
+  console.pending_length.store(length + text.size(), std::memory_order_release);
 }
 
 // Writes the program's own `text` as WriteText does, with each LF in it as the host's line

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "console/console_on_fake.h"
 #include "platform/fake_platform.h"
+#include "platform/fault_platform.h"
+#include "platform/memory_platform.h"
+#include "platform/posix_error.h"
 #include "platform_limits.h"
 
 namespace asc2grp {
@@ -205,6 +211,47 @@ TEST(Console, ElsewhereOutputIsGatheredIntoFewWrites) {
   FlushConsole(on.console);
   EXPECT_EQ(fake.standard_output, expected);
   EXPECT_EQ(fake.CallsOn(FakeOperation::Write, "<stdout>"), 1u);
+}
+
+// A host that notes, at each write to standard output, how many bytes the console says
+// it holds for a signal that would end the process right then.
+class HeldAtEachWrite final : public FaultPlatform {
+ public:
+  HeldAtEachWrite() : FaultPlatform(memory_, DosErrorFromErrno, ENOSPC), memory_(host) {}
+  IoResult Write(FileHandle file, std::span<const char> bytes) override {
+    if (file == StandardOutput && watched != nullptr) held.push_back(watched->load());
+    return FaultPlatform::Write(file, bytes);
+  }
+  MemoryHost host;
+  const std::atomic<std::size_t>* watched = nullptr;
+  std::vector<std::size_t> held;
+
+ private:
+  MemoryPlatform memory_;
+};
+
+TEST(Console, ASignalFindsEveryByteStoredAndNoneThatIsBeingWritten) {
+  HeldAtEachWrite platform;
+  InputBuffer typed;
+  Console console = StartConsole(platform, typed, TellFailure);
+  const EndingOutput ending = EndingOutputOf(console);
+  EXPECT_EQ(ending.line_lead, "");
+  platform.watched = ending.output_length;
+  WriteText(console, "Reading for AB0");
+  WriteLineEnd(console);
+  EXPECT_EQ(std::string_view(ending.output, ending.output_length->load()), "Reading for AB0\r\n");
+  // Once handed to a write, the bytes are the write's: a signal meanwhile must not write
+  // them again.
+  FlushConsole(console);
+  EXPECT_EQ(platform.held, std::vector<std::size_t>{0});
+  EXPECT_EQ(ending.output_length->load(), 0u);
+  // A text longer than the buffer goes out in pieces; what is left of it stays stored.
+  const std::string text(ConsoleBufferSize * 2 + 5, 'x');
+  WriteText(console, text);
+  EXPECT_EQ(platform.held, (std::vector<std::size_t>{0, 0, 0}));
+  EXPECT_EQ(std::string_view(ending.output, ending.output_length->load()), "xxxxx");
+  EXPECT_EQ(platform.host.standard_output,
+            "Reading for AB0\r\n" + std::string(ConsoleBufferSize * 2, 'x'));
 }
 
 TEST(Console, AFailedWriteGoesToTheFailureHandler) {

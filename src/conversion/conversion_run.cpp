@@ -128,6 +128,8 @@ InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer
 void ConversionRun(Platform& platform, ListEncoding encoding) {
   InputBuffer typed_input;
   Console console = StartConsole(platform, typed_input, StopOnConsoleFailure);
+  // A run ended by Ctrl-C or a request to end leaves its transcript whole, as a stop does.
+  platform.WriteOnEndingSignal(EndingOutputOf(console));
 
   WriteText(console, "ASCII input file name: ");
   const TypedAnswer name_answer = ReadAnswer(console, AsciiInputName::Capacity);

@@ -8,6 +8,7 @@
 #include "platform/standard_streams.h"
 #include "text/bounded_text.h"
 #include "text/number_layout.h"
+#include "text/shown_text.h"
 
 namespace asc2grp {
 namespace {
@@ -34,7 +35,49 @@ ErrorCode RuntimeErrorNumber(ErrorCode code) {
   return named ? code : GeneralFailure;
 }
 
+// Writes the console's stop line, once: taken from the console before it goes, so that a
+// signal that ends the process while it is written does not write it again. `below` puts
+// it on a line of its own first, after a report that left the cursor behind it on a screen
+// that shows both streams.
+void WriteStopLine(Console& console, bool below = false) {
+  const StoredLine* line = console.stop_line.exchange(nullptr);
+  if (line == nullptr) return;
+  Platform& platform = console.platform;
+  if (below && console.on_terminal && platform.IsTerminal(StandardError)) {
+    (void)platform.Write(StandardError, std::string_view("\r\n"));
+  }
+  (void)platform.Write(StandardError, {line->bytes.data(), line->length});
+}
+
+// Adds `text` to `line`, as much as it has room for.
+void AddToStoredLine(StoredLine& line, std::string_view text) {
+  const std::size_t taken = std::min(text.size(), line.bytes.size() - line.length);
+  std::copy_n(text.begin(), taken, line.bytes.begin() + static_cast<std::ptrdiff_t>(line.length));
+  line.length += taken;
+}
+
 }  // namespace
+
+void NoteIncompleteGroupFile(Console& console, IncompleteFileNote& note, std::string_view name,
+                             std::size_t size) {
+  StoredLine& line = note.lines[note.next];
+  line.length = 0;
+  AddToStoredLine(line, "asc2grp: ");
+  ShowName(name, [&line](std::string_view piece) { AddToStoredLine(line, piece); });
+  AddToStoredLine(line, " is left incomplete (");
+  std::array<char, MaxNumberLength> digits;
+  AddToStoredLine(line, {digits.data(), LayOutNumber(static_cast<std::int64_t>(size), {}, digits)});
+  AddToStoredLine(line, size == 1 ? " byte" : " bytes");
+  AddToStoredLine(line, "); the group-loading program cannot read it.");
+  AddToStoredLine(line, console.platform.LineEnd());
+  // Shown only once laid down whole; the room shown before is the next one to change.
+  console.stop_line.store(&line, std::memory_order_release);
+  note.next = (note.next + 1) % note.lines.size();
+}
+
+void NoteGroupFileClosed(Console& console) {
+  console.stop_line.store(nullptr, std::memory_order_release);
+}
 
 BoundedText<StopSiteTextLength> StopSiteText(StopSite site) {
   std::array<char, StopSiteTextLength> text;
@@ -46,23 +89,28 @@ BoundedText<StopSiteTextLength> StopSiteText(StopSite site) {
 
 void ReportAndStop(Console& console, std::string_view message, ErrorCode code,
                    std::string_view hint) {
-  BoundedText<ReportMessageLength> kept(message);
+  // The report keeps at most 255 characters of the message, cut where it is shown: no copy
+  // of it takes room on the deepest stack a DOS run has.
+  const std::string_view kept = message.substr(0, ReportMessageLength);
   // The report starts on a line of its own, below any counter standing on this one.
   WriteLineEnd(console);
-  if (code >= 1 && code <= 20) {
+  const bool dos_error = code >= 1 && code <= 20;
+  if (dos_error) {
     WriteText(console, "Dos Error ");
     WriteNumber(console, code, 2);
     WriteText(console, ", while ");
-    WriteText(console, kept.View());
+    WriteText(console, kept);
     WriteLineEnd(console);
   } else {
     WriteText(console, "Problem ");
     WriteNumber(console, code, 4);
     WriteText(console, ": ");
-    WriteText(console, kept.View());
+    WriteText(console, kept);
   }
   FlushConsole(console);
   if (!hint.empty()) WriteToStandardError(console.platform, {hint});
+  // A "Problem" report has no line end.
+  WriteStopLine(console, !dos_error);
   console.platform.Exit(ReportedFailureStatus);
 }
 
@@ -85,6 +133,7 @@ void RuntimeStop(Console& console, ErrorCode failure, StopSite site) {
   out = std::copy_n(".\r\n", 3, out);
   std::size_t length = static_cast<std::size_t>(out - line.data());
   (void)console.platform.Write(StandardError, {line.data(), length});
+  WriteStopLine(console);
   console.platform.Exit(code);
 }
 

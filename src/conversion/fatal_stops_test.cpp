@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/fake_platform.h"
 
@@ -123,6 +124,96 @@ TEST(RuntimeStop, OnOneScreenStartsBelowACounterStandingOnTheLine) {
     EXPECT_EQ(outcome.standard_output, shown);
     EXPECT_EQ(outcome.standard_error, c.line)
         << c.output_terminal << c.error_terminal << c.counter_last;
+  }
+}
+
+TEST(IncompleteGroupFile, EitherStopNamesTheFileLeftOpenWithWhatItHolds) {
+  enum class Stop { DosErrorReport, ProblemReport, Runtime };
+  struct Case {
+    const char* what;
+    Stop stop;
+    std::string_view name;
+    std::vector<std::size_t> sizes;  // as noted, one after another
+    std::string error;
+    bool closed = false;
+    bool screen = false;  // both streams go to one terminal
+    std::string_view line_end = "\n";
+  };
+  const std::string Runtime = "Runtime error 101 at 0002:0001.\r\n";
+  const std::string Ab3 =
+      "asc2grp: AB3.GRP is left incomplete (0 bytes); the group-loading program cannot read it.\n";
+  const Case cases[] = {
+      {.what = "a Dos Error report",
+       .stop = Stop::DosErrorReport,
+       .name = "AB3.GRP",
+       .sizes = {0},
+       .error = Ab3},
+      {.what = "a Problem report",
+       .stop = Stop::ProblemReport,
+       .name = "AB3.GRP",
+       .sizes = {0},
+       .error = Ab3},
+      // The report leaves the cursor behind it: on a screen the hint starts below.
+      {.what = "a Problem report on a screen",
+       .stop = Stop::ProblemReport,
+       .name = "AB3.GRP",
+       .sizes = {0},
+       .error = "\r\n" + Ab3,
+       .screen = true},
+      {.what = "a Dos Error report on a screen",
+       .stop = Stop::DosErrorReport,
+       .name = "AB3.GRP",
+       .sizes = {0},
+       .error = Ab3,
+       .screen = true},
+      {.what = "a runtime stop, the last size noted",
+       .stop = Stop::Runtime,
+       .name = "AB0.GRP",
+       .sizes = {0, 416},
+       .error = "Runtime error 101 at 0002:0001.\r\nasc2grp: AB0.GRP is left incomplete (416 "
+                "bytes); the group-loading program cannot read it.\n"},
+      {.what = "one byte",
+       .stop = Stop::Runtime,
+       .name = "AB0.GRP",
+       .sizes = {0, 1},
+       .error = "Runtime error 101 at 0002:0001.\r\nasc2grp: AB0.GRP is left incomplete (1 "
+                "byte); the group-loading program cannot read it.\n"},
+      {.what = "a name with a control byte, shown escaped",
+       .stop = Stop::ProblemReport,
+       .name = "A\x1B"
+               "0.GRP",
+       .sizes = {0},
+       .error = "asc2grp: A\\x1B0.GRP is left incomplete (0 bytes); the group-loading program "
+                "cannot read it.\n"},
+      {.what = "DOS ends the line with CR LF",
+       .stop = Stop::ProblemReport,
+       .name = "AB3.GRP",
+       .sizes = {9011},
+       .error = "asc2grp: AB3.GRP is left incomplete (9011 bytes); the group-loading program "
+                "cannot read it.\r\n",
+       .line_end = "\r\n"},
+      {.what = "a file closed whole",
+       .stop = Stop::Runtime,
+       .name = "AB0.GRP",
+       .sizes = {0, 9011},
+       .error = Runtime,
+       .closed = true},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    fake.line_end = c.line_end;
+    fake.output_is_terminal = fake.error_is_terminal = c.screen;
+    FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
+      InputBuffer typed;
+      Console console = StartConsole(platform, typed, StopOnConsoleFailure);
+      IncompleteFileNote note;
+      for (std::size_t size : c.sizes) NoteIncompleteGroupFile(console, note, c.name, size);
+      if (c.closed) NoteGroupFileClosed(console);
+      if (c.stop == Stop::DosErrorReport) ReportAndStop(console, "Opening Ascii File.", 5);
+      if (c.stop == Stop::ProblemReport) ReportAndStop(console, "List line 1 is not UTF-8.", 1104);
+      RuntimeStop(console, 101, GroupEntryWriteSite);
+    });
+    EXPECT_EQ(outcome.standard_error, c.error) << c.what;
   }
 }
 

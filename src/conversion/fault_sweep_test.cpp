@@ -97,6 +97,12 @@ std::size_t PositionsStored(int group_number, std::size_t stored) {
   return static_cast<std::size_t>(end - first);
 }
 
+// The line after a stop that leaves the group file `name` holding `size` bytes.
+std::string IncompleteLine(std::string_view name, std::size_t size) {
+  return "asc2grp: " + std::string(name) + " is left incomplete (" + std::to_string(size) +
+         (size == 1 ? " byte" : " bytes") + "); the group-loading program cannot read it.\n";
+}
+
 bool IsConsoleOutput(const FakeCall& call) {
   return call.target == "<stdout>" || call.target == "<stderr>";
 }
@@ -240,6 +246,12 @@ TEST(FaultSweep, EveryOperationFailingInTurnEndsInItsStopAndLosesNoFinishedGroup
         }
         FakeOutcome outcome = Convert(fake);
         ExpectedStop expected = StopFor(call, first_write, fault, shown, written);
+        // A group file created and not closed is named after the stop, with what it holds.
+        for (const std::string& name : created) {
+          if (!closed.contains(name)) {
+            expected.standard_error += IncompleteLine(name, outcome.files[name].size());
+          }
+        }
 
         EXPECT_TRUE(outcome.exited) << context << ": ended by signal " << -outcome.status;
         EXPECT_EQ(outcome.status, expected.status) << context;

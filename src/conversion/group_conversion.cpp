@@ -50,6 +50,13 @@ std::size_t PositionsStored(const EntryTable& table, std::size_t stored) {
   return table.count;
 }
 
+// A report on a group file names it, and the group file made before that its name leads
+// to: 51 characters at most, in a text of that size, as the DOS programs' stack is small.
+using GroupFileReport = BoundedText<64>;
+static_assert(GroupFileReport::Capacity >= std::string_view("Group file  is group file .").size() +
+                                               2 * GroupFileName::Capacity,
+              "a report on a group file holds both names whole");
+
 void WriteGroupLine(Console& console, std::string_view lead, const GroupId& shown_id,
                     GroupNumber group_number) {
   WriteText(console, lead);
@@ -123,7 +130,7 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
   CreatedGroupFile created = CreateGroupFile(console, name.View(), ascii_input, made);
   // Emptying the list while it is still being read would lose every line not read yet.
   if (created.is_ascii_input) {
-    BoundedText<255> message("Group file ");
+    GroupFileReport message("Group file ");
     message.Append(name.View());
     message.Append(" is the ASCII input file.");
     ReportAndStop(console, message.View(), GroupFileIsInput);
@@ -131,7 +138,7 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
   // Emptying a group file made before would lose its entries, and the run would still
   // end as if all were there.
   if (created.made_before != NoMadeFile) {
-    BoundedText<255> message("Group file ");
+    GroupFileReport message("Group file ");
     message.Append(name.View());
     message.Append(" is group file ");
     message.Append(made.names[created.made_before].View());
@@ -139,7 +146,7 @@ FileHandle OpenGroupFile(Console& console, const GroupId& group_id, GroupNumber 
     ReportAndStop(console, message.View(), GroupFileMadeBefore);
   }
   if (created.opened.error != 0) {
-    BoundedText<255> message("Opening Group file ");
+    GroupFileReport message("Opening Group file ");
     message.Append(name.View());
     ReportAndStop(console, message.View(), created.opened.error);
   }
@@ -156,12 +163,16 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
   EntryTable table;
   GroupFileWriter writer;
   MadeGroupFiles made;
+  IncompleteFileNote incomplete;
   for (GroupNumber group_number = 0; !AtEndOfInput(reader); ++group_number) {
     // A fourth digit would be cut from the name and overwrite an earlier group's file.
     if (group_number > LastGroupNumber) {
       ReportAndStop(console, GroupLimitMessage, GroupLimitExceeded);
     }
     FileHandle file = OpenGroupFile(console, group_id, group_number, ascii_input.file, made);
+    // From its creation to its close, a stop leaves the file unreadable: say so.
+    const std::string_view name = made.names[made.count - 1].View();
+    NoteIncompleteGroupFile(console, incomplete, name, 0);
     WriteGroupLine(console, "Reading for ", shown_id, group_number);
     ReadGroup(console, reader, table);
     if (group_number == 0) NoteListStart(reader, table.entries[0]);
@@ -176,6 +187,7 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
     // The header and the entries go out in one write. A file that took not even the header
     // is the header's report; one that took less than all is an entry's runtime stop.
     IoResult written = FlushGroupFile(console.platform, writer);
+    NoteIncompleteGroupFile(console, incomplete, name, written.count);
     if (written.count < GroupHeaderSize) {
       ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
     }
@@ -189,6 +201,7 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
     if (ErrorCode error = console.platform.Close(file); error != 0) {
       RuntimeStop(console, error, GroupFileCloseSite);
     }
+    NoteGroupFileClosed(console);
     WriteLineEnd(console);
     WriteLineEnd(console);
   }

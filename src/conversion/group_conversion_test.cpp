@@ -100,16 +100,19 @@ TEST(ConvertGroups, AfterAShortWriteTheCountersStopBeforeTheFirstEntryNotStoredW
   std::string list = ListOf(2) + "short\r\n" + ListOf(7);
   struct Case {
     std::size_t stored;
-    std::string_view counters;
+    std::string_view counters, size;
   };
-  for (Case c : {Case{4 * GroupEntrySize + 50, " 1\r 2\r 3\r 4\r 5\r"},
-                 {2 * GroupEntrySize, " 1\r 2\r 3\r"},
-                 {GroupEntrySize - 1, ""}}) {
+  for (Case c : {Case{4 * GroupEntrySize + 50, " 1\r 2\r 3\r 4\r 5\r", "416"},
+                 {2 * GroupEntrySize, " 1\r 2\r 3\r", "184"},
+                 {GroupEntrySize - 1, "", "92"}}) {
     FakePlatform fake;
     fake.ShortWriteOn("AB0.GRP", 1, GroupHeaderSize + c.stored);
     FakeOutcome outcome = RunOnList(fake, list);
     EXPECT_EQ(outcome.status, 101) << c.stored;
-    EXPECT_EQ(outcome.standard_error, "Runtime error 101 at 0002:0001.\r\n") << c.stored;
+    EXPECT_EQ(outcome.standard_error,
+              "Runtime error 101 at 0002:0001.\r\nasc2grp: AB0.GRP is left incomplete ("s +
+                  std::string(c.size) + " bytes); the group-loading program cannot read it.\n")
+        << c.stored;
     EXPECT_TRUE(std::string_view(outcome.standard_output)
                     .ends_with("\r\nWriting AB0\r\n"s + std::string(c.counters)))
         << c.stored << ": " << outcome.standard_output;
@@ -137,14 +140,23 @@ TEST(ConvertGroups, EveryFailureEndsInTheStopNamedForIt) {
       {"second create on a read-only disk", FakeOperation::Create, "AB1.GRP", 1, EROFS, 1,
        "Opening Group File Name: AB1.GRP\r\n\r\nProblem  150: Opening Group file AB1.GRP", "", 1},
       {"second group file takes nothing", FakeOperation::Write, "AB1.GRP", 1, ENOSPC, 1,
-       "\r\nProblem 1099: Writing Group Header", "", 2},
+       "\r\nProblem 1099: Writing Group Header",
+       "asc2grp: AB1.GRP is left incomplete (0 bytes); the group-loading program cannot read it.\n",
+       2},
       {"second group file takes one byte", FakeOperation::Write, "AB1.GRP", 1, EFBIG, 1,
-       "\r\nProblem 1099: Writing Group Header", "", 2, 1},
+       "\r\nProblem 1099: Writing Group Header",
+       "asc2grp: AB1.GRP is left incomplete (1 byte); the group-loading program cannot read it.\n",
+       2, 1},
       {"first group's entries", FakeOperation::Write, "AB0.GRP", 1, EIO, 160,
-       "Writing AB0\r\n 1\r 2\r 3\r", "Runtime error 160 at 0002:0001.\r\n", 1,
-       GroupHeaderSize + 3 * GroupEntrySize},
+       "Writing AB0\r\n 1\r 2\r 3\r",
+       "Runtime error 160 at 0002:0001.\r\nasc2grp: AB0.GRP is left incomplete (275 bytes); the "
+       "group-loading program cannot read it.\n",
+       1, GroupHeaderSize + 3 * GroupEntrySize},
       {"first group file's close", FakeOperation::Close, "AB0.GRP", 1, EIO, 160,
-       "Writing AB0\r\n" + CountersTo(99), "Runtime error 160 at 0001:0003.\r\n", 1},
+       "Writing AB0\r\n" + CountersTo(99),
+       "Runtime error 160 at 0001:0003.\r\nasc2grp: AB0.GRP is left incomplete (9011 bytes); the "
+       "group-loading program cannot read it.\n",
+       1},
       {"an earlier run's first group file cannot be emptied", FakeOperation::Empty, "AB0.GRP", 1,
        EIO, 1, "Opening Group File Name: AB0.GRP\r\n\r\nProblem  160: Opening Group file AB0.GRP",
        "", 1, 0, true},

@@ -154,6 +154,9 @@ FailureWords FaultPlatform::DescribeFailure(HostError host_error) const {
 bool FaultPlatform::IsBrokenPipe(HostError host_error) const {
   return host_.IsBrokenPipe(host_error);
 }
+void FaultPlatform::WriteOnEndingSignal(const EndingOutput& ending) {
+  host_.WriteOnEndingSignal(ending);
+}
 void FaultPlatform::EndProcess(int status) { host_.Exit(status); }
 
 HostError FaultPlatform::ListFolder(std::string_view folder,

@@ -81,6 +81,7 @@ class FaultPlatform : public Platform {
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
   [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;
+  void WriteOnEndingSignal(const EndingOutput& ending) override;
 
  protected:
   void EndProcess(int status) override;

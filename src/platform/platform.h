@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -93,6 +95,33 @@ struct IoResult {
   std::size_t count = 0;  // bytes read, or bytes stored before a failure
   ErrorCode error = 0;
   HostError host_error = 0;
+};
+
+// A line of the program's own for standard error, laid down whole before it is shown to
+// whoever may write it at any moment: the bytes never change while the line is shown. It
+// holds the longest the program lays down, a group file's name shown with every byte of
+// its identifier escaped, and the largest group file's size, among its words, and no
+// more: DOS keeps it on a small stack.
+struct StoredLine {
+  std::size_t length = 0;
+  std::array<char, 128> bytes{};
+};
+
+// Lengths and lines a signal's handler reads while the program goes on between any two
+// of its instructions: each is stored by one instruction that nothing can interrupt.
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<const StoredLine*>::is_always_lock_free);
+
+// What a process still writes when a signal ends it (Ctrl-C, a request to end, a hang-up,
+// or their counterparts on the host), read where the program keeps them as it ends: the
+// first `*output_length` bytes of `output` to standard output, then the line `*last_line`
+// points to, where it points to one, to standard error, after `line_lead`. The program
+// stores bytes before it publishes a length or a line that takes them in.
+struct EndingOutput {
+  const char* output = nullptr;
+  const std::atomic<std::size_t>* output_length = nullptr;
+  const std::atomic<const StoredLine*>* last_line = nullptr;
+  std::string_view line_lead;
 };
 
 // All file and console bytes pass through here, so a test can make any call fail.
@@ -190,6 +219,11 @@ class Platform {
         [](void* context, FolderEntry entry) { return (*static_cast<Each*>(context))(entry); },
         &each);
   }
+  // From now on, a signal that ends the process (Ctrl-C, a request to end, a hang-up, or
+  // the host's counterparts of them) first writes `ending`'s output and line, then ends it
+  // as the signal would have, with the same status. `ending`'s places must outlive the
+  // process. A host that has no such signals does nothing.
+  virtual void WriteOnEndingSignal(const EndingOutput& ending) { (void)ending; }
   // Ends the process at once with `status`; nothing is flushed or closed on the way.
   [[noreturn]] void Exit(int status) {
     EndProcess(status);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <span>
 
 #include "platform/file_name_rules.h"
 #include "platform/host_calls.h"
@@ -239,22 +241,94 @@ extern "C" void TypeTheListOnContinuing(int) {
   errno = saved_errno;
 }
 
+// The signals by which a person or the system means to end the program: a hang-up, Ctrl-C,
+// a request to end. The run's transcript and its word on a file it leaves incomplete are
+// written before they end it.
+constexpr int EndingRequests[] = {SIGHUP, SIGINT, SIGTERM};
+
+// What the process writes when one of EndingRequests ends it; nothing until the program
+// says. Set before the handler that reads it is installed, never after.
+EndingOutput ending_output;
+
+// Writes `length` bytes of `bytes` to `descriptor` with write() alone, as a handler may;
+// whatever fails, the process is ending and nothing is left to tell.
+void WriteFromHandler(int descriptor, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t count = ::write(descriptor, bytes, length);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    bytes += count;
+    length -= static_cast<std::size_t>(count);
+  }
+}
+
+// Puts the terminal back, writes what the console has stored whole and the line the
+// program left for this, then lets the signal end the process as it would have. A second
+// request while the bytes are written ends it at once: a write may wait for a reader that
+// never comes.
+extern "C" void WriteOutAndEnd(int signal_number) {
+  struct sigaction ending {};
+  ending.sa_handler = SIG_DFL;
+  sigemptyset(&ending.sa_mask);
+  sigset_t requests;
+  sigemptyset(&requests);
+  for (int request : EndingRequests) {
+    struct sigaction present {};
+    // One that whoever started the program ignores (nohup) stays ignored.
+    if (::sigaction(request, nullptr, &present) == 0 && present.sa_handler == WriteOutAndEnd) {
+      ::sigaction(request, &ending, nullptr);
+    }
+    sigaddset(&requests, request);
+  }
+  ::sigprocmask(SIG_UNBLOCK, &requests, nullptr);
+  RestoreTerminal();
+  if (ending_output.output != nullptr) {
+    WriteFromHandler(STDOUT_FILENO, ending_output.output,
+                     ending_output.output_length->load(std::memory_order_acquire));
+  }
+  if (ending_output.last_line != nullptr) {
+    const StoredLine* line = ending_output.last_line->load(std::memory_order_acquire);
+    if (line != nullptr) {
+      const std::string_view lead = ending_output.line_lead;
+      WriteFromHandler(STDERR_FILENO, lead.data(), lead.size());
+      WriteFromHandler(STDERR_FILENO, line->bytes.data(), line->length);
+    }
+  }
+  ::raise(signal_number);
+}
+
 // Hands `signal_number` to `handler`, unless whoever started the program ignores it
-// (nohup), in which case it stays ignored.
-void Handle(int signal_number, void (*handler)(int), int flags) {
+// (nohup), in which case it stays ignored. `masked` wait while the handler runs.
+void Handle(int signal_number, void (*handler)(int), int flags, std::span<const int> masked = {}) {
   struct sigaction present {};
   if (::sigaction(signal_number, nullptr, &present) != 0 || present.sa_handler == SIG_IGN) return;
   struct sigaction handling {};
   handling.sa_handler = handler;
   handling.sa_flags = flags;
   sigemptyset(&handling.sa_mask);
+  for (int other : masked) sigaddset(&handling.sa_mask, other);
   ::sigaction(signal_number, &handling, nullptr);
+}
+
+// Each of EndingRequests writes out and ends; another one that comes meanwhile waits, so
+// that no two handlers write the same bytes.
+void HandleEndingRequests() {
+  for (int signal_number : EndingRequests) {
+    Handle(signal_number, WriteOutAndEnd, 0, EndingRequests);
+  }
+}
+
+bool IsEndingRequest(int signal_number) {
+  return std::find(std::begin(EndingRequests), std::end(EndingRequests), signal_number) !=
+         std::end(EndingRequests);
 }
 
 // While the list is typed, every signal that ends or stops the process puts the
 // terminal's own settings back first, and going on sets the typing settings again.
 void HandleSignalsWhileTheListIsTyped() {
+  HandleEndingRequests();
   for (int signal_number : EndingSignals) {
+    if (IsEndingRequest(signal_number)) continue;
     Handle(signal_number, RestoreTerminalAndEnd, static_cast<int>(SA_RESETHAND));
   }
   for (int signal_number : StoppingSignals) {
@@ -448,6 +522,11 @@ FailureWords PosixPlatform::DescribeFailure(HostError host_error) const {
 
 bool PosixPlatform::IsBrokenPipe(HostError host_error) const {
   return IsPosixBrokenPipe(host_error);
+}
+
+void PosixPlatform::WriteOnEndingSignal(const EndingOutput& ending) {
+  ending_output = ending;
+  HandleEndingRequests();
 }
 
 void PosixPlatform::EndProcess(int status) {

@@ -39,6 +39,9 @@ class PosixPlatform final : public Platform {
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
   [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;
+  // Ctrl-C, a request to end (SIGTERM) and a hang-up: the terminal is put back, `ending`
+  // written, and the signal then ends the process as it would have.
+  void WriteOnEndingSignal(const EndingOutput& ending) override;
 
  protected:
   void EndProcess(int status) override;

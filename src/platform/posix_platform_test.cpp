@@ -8,10 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -292,6 +296,57 @@ TEST_F(PosixPlatformTest, KnowsStandardInputByEachOfItsNames) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
     std::filesystem::remove(folder_ / "list.fifo");
     std::filesystem::remove(folder_ / "socket");
+  }
+}
+
+TEST_F(PosixPlatformTest, ASignalToEndWritesWhatIsPublishedThenEndsTheProcessByIt) {
+  struct Case {
+    const char* what;
+    int signal_number;
+    std::size_t published;  // of the console's bytes "stored whole, then one in the making"
+    bool with_line;
+    std::string_view line_lead;
+    bool ignored_at_start;  // as nohup starts a program
+    std::string_view output, error;
+  };
+  constexpr std::string_view Stored = "stored whole, then one in the making";
+  for (const Case& c :
+       {Case{"a request to end", SIGTERM, 12, true, "", false, "stored whole", "hint\n"},
+        {"Ctrl-C with nothing held", SIGINT, 0, false, "\r\n", false, "", ""},
+        {"a hang-up on a screen", SIGHUP, Stored.size(), true, "\r\n", false, Stored, "\r\nhint\n"},
+        {"a hang-up that nohup ignores", SIGHUP, 12, true, "", true, "", ""}}) {
+    const std::string output = PathOf("output"), error = PathOf("error");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.ignored_at_start) std::signal(c.signal_number, SIG_IGN);
+      ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+      ::dup2(::open(error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+      PosixPlatform platform;
+      std::array<char, 64> bytes{};
+      std::copy(Stored.begin(), Stored.end(), bytes.begin());
+      std::atomic<std::size_t> length = c.published;
+      StoredLine hint;
+      hint.length = 5;
+      std::copy_n("hint\n", 5, hint.bytes.begin());
+      std::atomic<const StoredLine*> line = c.with_line ? &hint : nullptr;
+      platform.WriteOnEndingSignal({.output = bytes.data(),
+                                    .output_length = &length,
+                                    .last_line = &line,
+                                    .line_lead = c.line_lead});
+      ::raise(c.signal_number);
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (c.ignored_at_start) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": went on";
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number) << c.what;
+    }
+    std::ifstream shown(output), told(error);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(shown), {}), c.output) << c.what;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}), c.error) << c.what;
   }
 }
 

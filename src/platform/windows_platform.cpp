@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 
@@ -170,7 +171,47 @@ std::size_t NameFromWide(std::wstring_view wide, TextEncoding encoding, std::spa
   return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
+// What Ctrl-C, Ctrl-Break and the closing of the console write before the process ends,
+// the platform that writes it, and the program's own thread, held still meanwhile.
+EndingOutput ending_output;
+Platform* ending_platform = nullptr;
+HANDLE program_thread = nullptr;
+// One of them is being handled: a second one ends the process at once, as a writing that
+// waits for a reader that never comes must not keep it.
+std::atomic<bool> ending{false};
+
+// The system calls this in a thread of its own, while the program goes on. The program is
+// held where it is first, so that nothing it stores later is written, and nothing it has
+// written already is written again. Returning FALSE hands the event on to the system's
+// own handler, which ends the process with the status it always had.
+BOOL WINAPI WriteOutAndEnd(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
+  if (ending.exchange(true)) return FALSE;
+  ::SuspendThread(program_thread);
+  const std::size_t length = ending_output.output_length->load(std::memory_order_acquire);
+  (void)ending_platform->Write(StandardOutput, {ending_output.output, length});
+  if (const StoredLine* line = ending_output.last_line->load(std::memory_order_acquire)) {
+    const std::string_view lead = ending_output.line_lead;
+    if (!lead.empty()) (void)ending_platform->Write(StandardError, {lead.data(), lead.size()});
+    (void)ending_platform->Write(StandardError, {line->bytes.data(), line->length});
+  }
+  return FALSE;
+}
+
 }  // namespace
+
+void WindowsPlatform::WriteOnEndingSignal(const EndingOutput& ending_with) {
+  HANDLE process = ::GetCurrentProcess();
+  if (!::DuplicateHandle(process, ::GetCurrentThread(), process, &program_thread,
+                         THREAD_SUSPEND_RESUME, FALSE, 0)) {
+    return;  // the program could not be held still: the events end it as before
+  }
+  ending_output = ending_with;
+  ending_platform = this;
+  ::SetConsoleCtrlHandler(WriteOutAndEnd, TRUE);
+}
 
 WindowsPlatform::WindowsPlatform(TextEncoding encoding)
     : encoding_(encoding), output_encoding_(encoding) {

@@ -45,6 +45,9 @@ class WindowsPlatform final : public Platform {
   std::int64_t MonotonicMilliseconds() override;
   [[nodiscard]] FailureWords DescribeFailure(HostError host_error) const override;
   [[nodiscard]] bool IsBrokenPipe(HostError host_error) const override;
+  // Ctrl-C, Ctrl-Break and the closing of the console: `ending` is written, and the process
+  // then ends as the system ends it for them.
+  void WriteOnEndingSignal(const EndingOutput& ending) override;
 
  protected:
   void EndProcess(int status) override;

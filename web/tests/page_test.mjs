@@ -249,8 +249,11 @@ describe("the page in Chromium", () => {
     const native = nativeRun({ "cafe.txt": notUtf8List }, answers("cafe.txt", "ab"), ["--utf8"]);
     assert.equal(native.status, 1);
     assert.equal(shown.status, 1);
-    assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
-    assert.match(shown.text, /Problem 1104: List line 2 is not UTF-8\.$/);
+    // The console shows both streams, as a screen does: the hint that the group file is
+    // left incomplete stands below the report, which ends without a line end.
+    assert.equal(shown.text,
+      screenOf(Buffer.concat([native.stdout, Buffer.from("\r\n"), native.stderr])));
+    assert.match(shown.text, /Problem 1104: List line 2 is not UTF-8\.\nasc2grp: AB0\.GRP is left /);
     // A group file with not even its header is no group file, whatever made it.
     assert.deepEqual(await filesShown(page), [["cafe.txt", `${notUtf8List.length} bytes`, ""],
       ["AB0.GRP", "0 bytes", "invalid"]]);

@@ -16,6 +16,10 @@ constexpr std::size_t InputBlockSize = 2 * 1024;
 // once, and the stack keeps its 8 KiB to spare.
 constexpr std::size_t ConsoleBufferSize = 512;
 
+// A stop's last line is laid down in one room: the DOS programs handle no signal, so
+// nothing reads the line while it changes but the stops themselves.
+constexpr std::size_t StopLineRooms = 1;
+
 // DOS numbers no files: what tells one from another is drawn from its canonical name, in
 // three numbers of 16 bits. A run keeps one identity for each of its up to 1000 group
 // files, on the stack.

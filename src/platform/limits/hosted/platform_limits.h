@@ -20,6 +20,10 @@ constexpr std::size_t ConsoleBufferSize = 16 * 1024;
 // as the widest host's. A run keeps one identity for each group file it made.
 using FileIdentityPart = std::uint64_t;
 
+// A stop's last line is laid down anew in a room of its own while a signal's handler may
+// be writing the one laid down before.
+constexpr std::size_t StopLineRooms = 2;
+
 // The longest name the program puts together from parts, a pattern's folder part and a
 // name matched in it: Windows' longest path, and a name of three bytes a character.
 constexpr std::size_t PathCapacity = 32 * 1024 + 1024;
