@@ -28,9 +28,11 @@ namespace asc2grp {
 // `file_input` for a named file, or the console's own standard input buffer when the
 // name is empty or opens standard input itself, with a terminal there set to type the
 // list as on the DOS console. Does not return when the file cannot be opened: the report
-// is followed by `not_found_hint` on standard error when there is no such file or path.
+// is followed on standard error by `not_found_hint` when there is no such file or path, and
+// by `unreadable_hint` when it may not be read (Dos Error 5: a folder, say).
 [[nodiscard]] InputBuffer& OpenAsciiInput(Console& console, std::string_view name,
                                           InputBuffer& file_input,
-                                          std::string_view not_found_hint = {});
+                                          std::string_view not_found_hint = {},
+                                          std::string_view unreadable_hint = {});
 
 }  // namespace asc2grp
