@@ -287,16 +287,15 @@ bool LooksLikeUtf16(std::string_view line) {
   return true;
 }
 
-// The first bytes of the kinds of file that are no text.
-struct NonTextStart {
-  std::string_view bytes;
-  NonTextFile file;
-};
-constexpr std::array NonTextStarts = {
-    NonTextStart{"PK\x03\x04", NonTextFile::Zip},    NonTextStart{"%PDF-", NonTextFile::Pdf},
-    NonTextStart{"\x89PNG", NonTextFile::Png},       NonTextStart{"GIF8", NonTextFile::Gif},
-    NonTextStart{"\xFF\xD8\xFF", NonTextFile::Jpeg},
-};
+// The kind of file that is no text whose first bytes `start` are.
+NonTextFile NonTextFileOf(std::string_view start) {
+  if (start.starts_with("PK\x03\x04")) return NonTextFile::Zip;
+  if (start.starts_with("%PDF-")) return NonTextFile::Pdf;
+  if (start.starts_with("\x89PNG")) return NonTextFile::Png;
+  if (start.starts_with("GIF8")) return NonTextFile::Gif;
+  if (start.starts_with("\xFF\xD8\xFF")) return NonTextFile::Jpeg;
+  return NonTextFile::None;
+}
 
 // Looks at the list's first line, its first 94 bytes at most, once: for a UTF-16 byte order
 // mark, which decides how the list is read, and for what the hints after the run name.
@@ -318,9 +317,7 @@ void LookAtListStart(AsciiInputReader& reader) {
   // The first line as a list in code page 437 or UTF-8 has it: up to its CR or a Ctrl-Z.
   start = start.substr(0, std::min(start.find(CarriageReturn), start.find(CtrlZ)));
   reader.look.utf16_without_mark = LooksLikeUtf16(start);
-  for (const NonTextStart& non_text : NonTextStarts) {
-    if (start.starts_with(non_text.bytes)) reader.look.begins_like = non_text.file;
-  }
+  reader.look.begins_like = NonTextFileOf(start);
 }
 
 }  // namespace
