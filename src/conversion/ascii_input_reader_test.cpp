@@ -85,6 +85,11 @@ TEST(ReadEntryLine, CutsEachLineIntoItsColumns) {
       {"\xFE\xFF", {}},
       {"\xFF\xFE\x1a\0a\0\r\0"s, {}},
       {"\xFE\xFF\0\x1a\0a\0\r"s, {}},
+      // A Ctrl-Z right after a line's end ends the list there, whatever follows it.
+      {"\xFF\xFE"
+       "a\0\r\0\n\0\x1a\0b\0"s,
+       {"a|"}},
+      {"\xFE\xFF\0a\0\r\0\x1a\xD8"s, {"a|"}},
   };
   std::size_t reads_of_whole_lists = 0;
   for (std::size_t read_limit : {InputBlockSize, std::size_t{3}, std::size_t{1}}) {
