@@ -191,18 +191,33 @@ void ReadUtf8EntryLine(AsciiInputReader& reader, GroupEntry& entry) {
 constexpr int NoUnit = -1;    // the list has ended: the end of the file, or a Ctrl-Z met
 constexpr int HalfUnit = -2;  // the file ends one byte later
 
-// The UTF-16 code unit `ahead` bytes after `input.next`, read on where the block holds less.
-int PeekUtf16Unit(AsciiInputReader& reader, std::size_t ahead = 0) {
+// The UTF-16 code unit whose two bytes stand at `at` in the block.
+int Utf16UnitAt(const AsciiInputReader& reader, std::size_t at) {
+  const unsigned first = static_cast<unsigned char>(reader.input.bytes[at]);
+  const unsigned second = static_cast<unsigned char>(reader.input.bytes[at + 1]);
+  return static_cast<int>(reader.encoding == ListEncoding::Utf16LowByteFirst ? first | second << 8
+                                                                             : first << 8 | second);
+}
+
+// PeekUtf16Unit's way where the block holds less than the unit, or the list has ended.
+int PeekUtf16UnitAtEdge(AsciiInputReader& reader, std::size_t ahead) {
   InputBuffer& input = reader.input;
   if (reader.limit < input.end) return NoUnit;
-  if (input.end - input.next < ahead + 2) ReadAhead(reader, ahead + 2);
+  ReadAhead(reader, ahead + 2);
   const std::size_t held = input.end - input.next;
   if (held <= ahead) return NoUnit;
   if (held == ahead + 1) return HalfUnit;
-  const unsigned first = static_cast<unsigned char>(input.bytes[input.next + ahead]);
-  const unsigned second = static_cast<unsigned char>(input.bytes[input.next + ahead + 1]);
-  return static_cast<int>(reader.encoding == ListEncoding::Utf16LowByteFirst ? first | second << 8
-                                                                             : first << 8 | second);
+  return Utf16UnitAt(reader, input.next + ahead);
+}
+
+// The UTF-16 code unit `ahead` bytes after `input.next`, read on where the block holds less.
+// Asked for every character of a UTF-16 list, so the usual unit is taken right here.
+inline int PeekUtf16Unit(AsciiInputReader& reader, std::size_t ahead = 0) {
+  const InputBuffer& input = reader.input;
+  if (reader.limit < input.end || input.end - input.next < ahead + 2) {
+    return PeekUtf16UnitAtEdge(reader, ahead);
+  }
+  return Utf16UnitAt(reader, input.next + ahead);
 }
 
 // A Ctrl-Z ends the list wherever it stands: once met, the reader stops before it, as
