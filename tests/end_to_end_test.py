@@ -1187,6 +1187,13 @@ CASES = [
          stderr=NO_CR_HINT,
          status=0,
          added={"AB0.GRP": b"\x00\x00"}),
+    # Behind answers of an odd number of bytes, a code unit stands across the edge of each
+    # block the list is read in.
+    Case("a list saved as UTF-16 on standard input after the answers",
+         stdin=b"\nabc\n" + utf16(numbered_list(1400).decode("ascii"), "low"),
+         stdout=dialogue(b"", b"abc") + numbered_groups(1400, b"ABC")[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1400, b"ABC")[1]),
     Case("a list saved as UTF-16 of more than 99 lines",
          before={"list.txt": utf16("".join(f"Name {i:06d}".ljust(20) + f"Street {i:06d}\r\n"
                                            for i in range(100)), "high")},
