@@ -37,6 +37,28 @@ std::size_t CountLines(std::string_view list) {
   return lines + (start < list.size() ? 1 : 0);
 }
 
+// The same count for a list in UTF-16, its byte order mark dropped: by code units, the
+// low or the high byte of each first. A last byte alone stops the run: it is not counted.
+std::size_t CountUtf16Lines(std::string_view list, bool low_byte_first) {
+  auto unit = [&](std::size_t at) {
+    const unsigned first = static_cast<unsigned char>(list[at]);
+    const unsigned second = static_cast<unsigned char>(list[at + 1]);
+    return low_byte_first ? first | second << 8 : first << 8 | second;
+  };
+  std::size_t lines = 0;
+  bool in_line = false;
+  for (std::size_t at = 0; at + 1 < list.size() && unit(at) != 0x1A; at += 2) {
+    if (unit(at) != 0x0D) {
+      in_line = true;
+      continue;
+    }
+    ++lines;
+    in_line = false;
+    if (at + 3 < list.size() && unit(at + 2) == 0x0A) at += 2;
+  }
+  return lines + (in_line ? 1 : 0);
+}
+
 void Check(bool holds) {
   if (!holds) std::abort();
 }
@@ -57,13 +79,14 @@ void CheckMadeGroupFile(const std::string& file, std::size_t lines_in_group) {
   Check(check.valid && check.count <= lines_in_group);
 }
 
-// Where a run over a list in UTF-8 ends when the list is not: the report, then back here.
+// Where a run over a list in UTF-8 or UTF-16 ends when the list is not: the report, then
+// back here.
 void* stopped_run[5];
 
-// A list in UTF-8 may stop at a line that is not UTF-8 or holds a character code page 437
-// lacks: the report names it, every group file before is whole and the one being made is
-// as it was created, empty.
-void CheckUtf8Stop(FakePlatform& fake, int status) {
+// A list in UTF-8 or UTF-16 may stop at a line that is not (`not_encoded` ends the report)
+// or holds a character code page 437 lacks: the report names it, every group file before
+// is whole and the one being made is as it was created, empty.
+void CheckListStop(FakePlatform& fake, int status, std::string_view not_encoded) {
   Check(status == 1);
   std::string_view shown = fake.standard_output;
   std::size_t report = shown.rfind("\r\nProblem 110");
@@ -71,8 +94,7 @@ void CheckUtf8Stop(FakePlatform& fake, int status) {
   std::string_view words = shown.substr(report + 2);
   Check(words.starts_with("Problem 1104: List line ") ||
         words.starts_with("Problem 1105: List line "));
-  Check(words.ends_with(" is not UTF-8.") ||
-        words.ends_with(" holds a character code page 437 lacks."));
+  Check(words.ends_with(not_encoded) || words.ends_with(" holds a character code page 437 lacks."));
   std::size_t empty_files = 0;
   for (const auto& [name, content] : fake.files) {
     if (content.empty()) {
@@ -102,13 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // more lines than an input this size holds.
   if (!IsSafeGroupId(group_id, PosixFileNameRules) || list.size() > 64 * 1024) return -1;
 
+  // A UTF-16 byte order mark makes any list UTF-16.
+  const bool utf16 = list.starts_with("\xFF\xFE") || list.starts_with("\xFE\xFF");
+
   FakePlatform fake;
   fake.standard_input = std::string(list);
   fake.read_limit = 1 + size % 7000;  // block edges fall anywhere
   // No stop is expected of a list in code page 437.
-  fake.on_exit = [encoding, &fake](int status) {
+  fake.on_exit = [encoding, utf16, &fake](int status) {
+    if (utf16) CheckListStop(fake, status, " is not UTF-16.");
     if (encoding == ListEncoding::CodePage437) std::abort();
-    CheckUtf8Stop(fake, status);
+    CheckListStop(fake, status, " is not UTF-8.");
   };
   InputBuffer typed;
   Console console = StartConsole(fake, typed, StopOnConsoleFailure);
@@ -120,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view counted = list;
   if (encoding == ListEncoding::Utf8 && counted.starts_with("\xEF\xBB\xBF"))
     counted.remove_prefix(3);
-  const std::size_t lines = CountLines(counted);
+  const std::size_t lines =
+      utf16 ? CountUtf16Lines(list.substr(2), list[0] == '\xFF') : CountLines(counted);
   const std::size_t groups = (lines + GroupCapacity - 1) / GroupCapacity;
   Check(fake.files.size() == groups);
   std::string expected_console;

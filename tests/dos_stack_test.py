@@ -24,11 +24,12 @@ SPARE = 8 * 1024
 
 # The deepest runs: the most group files a run makes, each name taken by an earlier run's
 # file so that every one made before is looked up by its canonical name; the list that is
-# a group file; a UTF-8 list; the viewer's pattern, JSON, table and list.
+# a group file; a UTF-8 list and a UTF-16 one; the viewer's pattern, JSON, table and list.
 RUNS = [
     ("the list is a group file", "STKASC.EXE", b"AB1.GRP\nab\n", [], 1),
     ("1000 group files over an earlier run's", "STKASC.EXE", b"list.txt\nab\n", [], 0),
     ("a UTF-8 list", "STKASC.EXE", b"one.txt\nab\n", [b"--utf8"], 0),
+    ("a UTF-16 list", "STKASC.EXE", b"two.txt\nab\n", [], 0),
     ("every group file as JSON", "STKVIEW.EXE", b"", [b"--json", b"AB*.GRP"], 0),
     ("a table", "STKVIEW.EXE", b"", [b"AB0.GRP", b"AB999.GRP"], 0),
     ("a list", "STKVIEW.EXE", b"", [b"--list", b"AB1.GRP"], 0),
@@ -45,6 +46,9 @@ class Stack(unittest.TestCase):
                 f.write(numbered_list(99000))
             with open(os.path.join(folder, "one.txt"), "wb") as f:
                 f.write("M\u00fcller, J\u00f6rg     Stra\u00dfe 4\r\n".encode() * 150)
+            with open(os.path.join(folder, "two.txt"), "wb") as f:
+                f.write(("\ufeff" + "M\u00fcller, J\u00f6rg     Stra\u00dfe 4\r\n" * 150)
+                        .encode("utf-16-le"))
             for number in range(1000):
                 with open(os.path.join(folder, f"AB{number}.GRP"), "wb") as f:
                     f.write(numbered_list(150) if number == 1 else b"an earlier run's")

@@ -68,7 +68,10 @@ NO_CR_HINT = (b"asc2grp: the list has no CR, so it was read as one line; a DOS l
 UTF8_HINT = (b"asc2grp: the list looks like UTF-8; asc2grp --utf8 turns its characters into "
              b"code page 437.\n")
 
-UTF16_HINT = b"asc2grp: the list looks like UTF-16; save it as UTF-8 and give --utf8.\n"
+UTF16_HINT = (b"asc2grp: the list looks like UTF-16 without a byte order mark; save it as UTF-8 "
+              b"and give --utf8.\n")
+ZIP_HINT = (b"asc2grp: the list looks like a zip file (a spreadsheet or document), not text; "
+            b"save it as text.\n")
 ANSWER_MISSING = b"Problem 1107: Standard input ends before the answer."
 
 
@@ -102,6 +105,25 @@ def stop_then_incomplete_last(stop_line: bytes) -> Callable[[Dict[str, object]],
         last = last_group_file(files)
         return stop_line + incomplete_hint(os.fsencode(last), len(files[last]))
     return expected
+
+
+def cut_name_read_hint(kept: bytes) -> bytes:
+    """The hint after a list of a name longer than 12 characters was read by its cut name."""
+    return b'asc2grp: a list name keeps its first 12 characters; read "' + kept + b'".\n'
+
+
+def cut_name_unreadable_hint(kept: bytes) -> bytes:
+    """The hint after the cut name of a list named longer than 12 characters could not be
+    read."""
+    return (b'asc2grp: a list name keeps its first 12 characters; "' + kept
+            + b'" could not be read.\n')
+
+
+def utf16(text: str, first: str) -> bytes:
+    """`text` saved as UTF-16 with its byte order mark, the "low" or the "high" byte of each
+    character first; a lone surrogate in `text` is saved as it is."""
+    return ("\ufeff" + text).encode({"low": "utf-16-le", "high": "utf-16-be"}[first],
+                                     "surrogatepass")
 
 
 def dialogue(name: bytes, group_id: bytes) -> bytes:
@@ -486,6 +508,7 @@ CASES = [
          before={"abcdefghijkl": b""},
          stdin=b"abcdefghijklm\nab\n",
          stdout=dialogue(b"abcdefghijklm", b"ab") + SUCCESS,
+         stderr=cut_name_read_hint(b"abcdefghijkl"),
          status=0),
     Case("answers ending in CR LF",
          before={"list.txt": b""},
@@ -1268,12 +1291,58 @@ CASES = [
          stdin=b"phone.txt\n",
          stdout=PROMPT_NAME + b"phone.txt\r\n" + PROMPT_ID + b"\r\n" + ANSWER_MISSING,
          status=1),
+    # Editors' "Unicode": UTF-16 with its byte order mark, low or high byte first, is read
+    # as UTF-16 with or without --utf8; its characters become code page 437, and the
+    # columns count characters. The character Ctrl-Z ends it.
+    *(Case(f"a list saved as UTF-16, {order} byte first{', --utf8' * utf8}",
+           arguments=["--utf8"] * utf8,
+           before={"list.txt": utf16(
+               "M\u00fcller, J\u00f6rg        Stra\u00dfe 4 \u2502 \u03b1\u0393              "
+               "tail \u20ac\r\n"
+               "short\r\n"
+               "1234567890123456789\u00e9\u00e8 la fin\x1a\u20ac", order)},
+           stdin=b"list.txt\nab\n",
+           stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 3) + SUCCESS,
+           status=0,
+           added={"AB0.GRP": group_file(2, entry(b"M\x81ller, J\x94rg", b"Stra\xe1e 4 \xb3 \xe0\xe2"),
+                                         entry(b"1234567890123456789\x82", b"\x8a la fin"))})
+      for order in ("low", "high") for utf8 in (False, True)),
+    Case("a list saved as UTF-16 with LF line ends alone is one line",
+         before={"list.txt": utf16("Anders\nBirgit\n", "low")},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS,
+         stderr=NO_CR_HINT,
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    # Behind answers of an odd number of bytes, a code unit stands across the edge of each
+    # block the list is read in.
+    Case("a list saved as UTF-16 on standard input after the answers",
+         stdin=b"\nabc\n" + utf16(numbered_list(1400).decode("ascii"), "low"),
+         stdout=dialogue(b"", b"abc") + numbered_groups(1400, b"ABC")[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(1400, b"ABC")[1]),
+    Case("a list saved as UTF-16 of more than 99 lines",
+         before={"list.txt": utf16("".join(f"Name {i:06d}".ljust(20) + f"Street {i:06d}\r\n"
+                                           for i in range(100)), "high")},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + numbered_groups(100)[0] + SUCCESS,
+         status=0,
+         added=numbered_groups(100)[1]),
+    *(Case(f"a list saved as UTF-16 {what}",
+           before={"list.txt": utf16(text, "low") + tail},
+           stdin=b"list.txt\nab\n",
+           stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+           b"Reading for AB0\r\n" + counters(1) + b"\r\nProblem 1104: List line 2 is not UTF-16.",
+           status=1,
+           added={"AB0.GRP": b""})
+      for what, text, tail in (
+          ("with a lone surrogate", "Anders\r\nBirgit \udc00\r\n", b""),
+          ("that ends in half a character", "Anders\r\nBirgit", b"\x00"))),
     # The hints after a run that went wrong without a word.
-    # Editors' "Unicode": UTF-16 with its byte order mark, low or high byte first. Read as
-    # code page 437, its CR ends a line and the NUL after it starts the next. With LF line
-    # ends alone it is one line, and that hint comes first. The mark is looked for at the
-    # list's start, not at each group's: a list of more than 99 lines has its hint too.
-    *(Case(f"a list saved as UTF-16, {what}",
+    # UTF-16 saved without its mark: read as code page 437, its CR ends a line and the NUL
+    # after it starts the next; with LF line ends alone it is one line, and that hint comes
+    # first. The start is looked at once: a list of more than 99 lines has one hint.
+    *(Case(f"a list saved as UTF-16 without a mark, {what}",
            before={"list.txt": listing},
            stdin=b"list.txt\nab\n",
            stdout=dialogue(b"list.txt", b"ab") + shown + SUCCESS,
@@ -1281,16 +1350,36 @@ CASES = [
            status=0,
            added=dict.fromkeys(made, b"\x00\x00"))
       for what, listing, shown, hints, made in (
-          ("low byte first", b"\xff\xfeN\0a\0m\0e\0\r\0\n\0", group_lines(b"AB0", 2),
+          ("low byte first", b"N\0a\0m\0e\0\r\0\n\0", group_lines(b"AB0", 2),
            UTF16_HINT, ["AB0.GRP"]),
-          ("high byte first", b"\xfe\xff\0N\0a\0m\0e\0\r\0\n", group_lines(b"AB0", 2),
+          ("high byte first", b"\0N\0a\0m\0e\0\r\0\n", group_lines(b"AB0", 2),
            UTF16_HINT, ["AB0.GRP"]),
-          ("low byte first, LF line ends", b"\xff\xfeN\0a\0m\0e\0\n\0", group_lines(b"AB0", 1),
+          ("low byte first, LF line ends", b"N\0a\0m\0e\0\n\0", group_lines(b"AB0", 1),
            NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
-          ("high byte first, LF line ends", b"\xfe\xff\0N\0a\0m\0e\0\n", group_lines(b"AB0", 1),
-           NO_CR_HINT + UTF16_HINT, ["AB0.GRP"]),
-          ("more than 99 lines", b"\xff\xfe" + b"N\0a\0m\0e\0\r\0\n\0" * 100,
+          ("more than 99 lines", b"N\0a\0m\0e\0\r\0\n\0" * 100,
            group_lines(b"AB0", 99) + group_lines(b"AB1", 2), UTF16_HINT, ["AB0.GRP", "AB1.GRP"]))),
+    Case("a list saved as UTF-16 without a mark, --utf8",
+         arguments=["--utf8"],
+         before={"list.txt": b"\0N\0a\0m\0e\0\r\0\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
+         stderr=UTF16_HINT,
+         status=0,
+         added={"AB0.GRP": b"\x00\x00"}),
+    # A file that is no text, picked as the list, is named by its first bytes.
+    *(Case(f"a list that begins like {what}",
+           before={"list.txt": start + b"\r\n"},
+           stdin=b"list.txt\nab\n",
+           stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS,
+           stderr=b"asc2grp: the list looks like " + what.encode() + b", not text; save it as text.\n",
+           status=0,
+           added={"AB0.GRP": b"\x00\x00"})
+      for what, start in (
+          ("a zip file (a spreadsheet or document)", b"PK\x03\x04\x14\x00\x06\x00"),
+          ("a PDF document", b"%PDF-1.7"),
+          ("a PNG image", b"\x89PNG"),
+          ("a GIF image", b"GIF89a\x01\x00\x01\x00"),
+          ("a JPEG image", b"\xff\xd8\xff\xe0\x00\x10JFIF"))),
     Case("a group file of an earlier run follows this run's",
          before={"list.txt": ONE_FIFTY, **numbered_groups(450)[1]},
          stdin=b"list.txt\nab\n",
@@ -1318,10 +1407,19 @@ CASES = [
          stdout=dialogue(b"my_long_list.txt", b"ab") + NOT_FOUND,
          stderr=cut_name_hint(b"my_long_list"),
          status=1),
-    Case("a cut list name that is there: no hint",
+    Case("a cut list name that is there is read, and said so",
          before={"my_long_list": numbered_list(1)},
          stdin=b"my_long_list.txt\nab\n",
          stdout=dialogue(b"my_long_list.txt", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         stderr=cut_name_read_hint(b"my_long_list"),
+         status=0,
+         added=numbered_groups(1)[1]),
+    # 12 characters that are a DOS name as well: eight, a dot and three.
+    Case("a cut list name of eight and three characters that is there is read, and said so",
+         before={"namelist.txt": numbered_list(1)},
+         stdin=b"namelist.txt.old\nab\n",
+         stdout=dialogue(b"namelist.txt.old", b"ab") + numbered_groups(1)[0] + SUCCESS,
+         stderr=cut_name_read_hint(b"namelist.txt"),
          status=0,
          added=numbered_groups(1)[1]),
     Case("a missing list of 12 characters: no hint",
@@ -1350,10 +1448,24 @@ CASES = [
          # DOS looks for the file abc in the folder list.txt, which is no folder.
          on_dos={"stdout": dialogue(b"list.txt/abcdefghijk", b"ab")
                  + b"\r\nDos Error  2, while Opening Ascii File.\r\n"}),
-    Case("a cut list name that is a folder: no hint",
+    Case("a cut list name that is a folder could not be read",
          before={"long_folder_": FOLDER},
          stdin=b"long_folder_name\nab\n",
          stdout=dialogue(b"long_folder_name", b"ab")
+         + b"\r\nDos Error  5, while Opening Ascii File.\r\n",
+         stderr=cut_name_unreadable_hint(b"long_folder_"),
+         status=1),
+    Case("a cut list name of eight and three characters that is a folder could not be read",
+         before={"lists_24.old": FOLDER},
+         stdin=b"lists_24.older\nab\n",
+         stdout=dialogue(b"lists_24.older", b"ab")
+         + b"\r\nDos Error  5, while Opening Ascii File.\r\n",
+         stderr=cut_name_unreadable_hint(b"lists_24.old"),
+         status=1),
+    Case("a folder named in 12 characters: no hint",
+         before={"lists_24.old": FOLDER},
+         stdin=b"lists_24.old\nab\n",
+         stdout=dialogue(b"lists_24.old", b"ab")
          + b"\r\nDos Error  5, while Opening Ascii File.\r\n",
          status=1),
     Case("a cut list name with control bytes is shown escaped",
@@ -1366,12 +1478,22 @@ CASES = [
     # error follows the console's bytes before it, never lands inside them.
     Case("the hints follow the transcript on one stream",
          one_stream=True,
-         before={"list.txt": b"\xff\xfeN\0a\0m\0e\0\n\0", "AB1.GRP": b"an earlier run's"},
-         stdin=b"list.txt\nab\n",
-         stdout=dialogue(b"list.txt", b"ab") + group_lines(b"AB0", 1) + SUCCESS + NO_CR_HINT
-         + UTF16_HINT + left_behind_hint(b"AB1.GRP"),
+         before={"namelist.txt": b"N\0a\0m\0e\0\n\0", "AB1.GRP": b"an earlier run's"},
+         stdin=b"namelist.txt.old\nab\n",
+         stdout=dialogue(b"namelist.txt.old", b"ab") + group_lines(b"AB0", 1) + SUCCESS
+         + NO_CR_HINT + UTF16_HINT + cut_name_read_hint(b"namelist.txt")
+         + left_behind_hint(b"AB1.GRP"),
          status=0,
          added={"AB0.GRP": b"\x00\x00"}),
+    Case("the hints come in their order",
+         before={"namelist.txt": b"PK\x03\x04\r\nM\xc3\xbcller".ljust(28) + b"Stra\xc3\x9fe\r\n",
+                 "AB1.GRP": b"an earlier run's"},
+         stdin=b"namelist.txt.old\nab\n",
+         stdout=dialogue(b"namelist.txt.old", b"ab") + group_lines(b"AB0", 2) + SUCCESS,
+         stderr=UTF8_HINT + ZIP_HINT + cut_name_read_hint(b"namelist.txt")
+         + left_behind_hint(b"AB1.GRP"),
+         status=0,
+         added={"AB0.GRP": group_file(1, entry(b"M\xc3\xbcller", b"Stra\xc3\x9fe"))}),
     Case("a report's hint follows the report on one stream",
          one_stream=True,
          stdin=b"my_long_list.txt\nab\n",
@@ -1403,9 +1525,9 @@ DOS_CANNOT = {
     # A name of more than 8 characters before the dot is no DOS file's: DOS shows such a
     # file of the host's under a short name of its own.
     "a 13-character name is cut to 12": "DOS keeps 8.3 names: no list is named abcdefghijkl",
-    "a cut list name that is there: no hint":
+    "a cut list name that is there is read, and said so":
         "DOS keeps 8.3 names: no list is named my_long_list",
-    "a cut list name that is a folder: no hint":
+    "a cut list name that is a folder could not be read":
         "DOS keeps 8.3 names: no folder is named long_folder_",
 }
 

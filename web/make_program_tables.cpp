@@ -45,8 +45,14 @@ std::string JsEscape(char32_t code) {
   return escape;
 }
 
-// A report as the page knows it: its text up to the first part that differs from run to run.
+// A report as the page knows it: its text up to the first part that differs from run to run,
+// and its text after the last such part (nothing when no part differs). Reports of one code
+// may share their start ("Problem 1104: List line "), never both.
 std::string_view ReportStart(std::string_view report) { return report.substr(0, report.find('<')); }
+std::string_view ReportEnd(std::string_view report) {
+  return report.find('<') == std::string_view::npos ? std::string_view()
+                                                    : report.substr(report.rfind('>') + 1);
+}
 
 std::string ProgramTables() {
   std::string module =
@@ -61,13 +67,15 @@ std::string ProgramTables() {
   }
   module += "]);\n\n";
 
-  module += "// The worded reports that can come in the page, each known by its start, and their\n";
-  module += "// causes.\n";
+  module +=
+      "// The worded reports that can come in the page, each known by its start and its end,\n";
+  module += "// and their causes.\n";
   module += "export const ReportCauses = [\n";
   for (const WordedReport& report : WordedReports) {
     if (report.hosts != ReportHosts::Every) continue;
     std::string_view said = report.page_cause.empty() ? report.cause : report.page_cause;
-    module += "  [" + JsString(ReportStart(report.report)) + ", " + JsString(said) + "],\n";
+    module += "  [" + JsString(ReportStart(report.report)) + ", " +
+              JsString(ReportEnd(report.report)) + ", " + JsString(said) + "],\n";
   }
   module += "];\n\n";
 

@@ -14,8 +14,9 @@ export function endMeaning(status, output, errors) {
   if (status === 1) {
     const report = output.split("\n").map((line) => line.replace(/\r/g, ""))
       .filter((line) => line !== "").pop() ?? "";
-    const cause = ReportCauses.find(([start]) => report.startsWith(start));
-    if (cause) meaning += `: ${cause[1]}`;
+    const cause = ReportCauses.find(([start, end]) => report.startsWith(start) &&
+      report.endsWith(end));
+    if (cause) meaning += `: ${cause[2]}`;
   } else if (meaning === undefined) {
     const stop = /Runtime error \d+ at ([0-9A-F]{4}:[0-9A-F]{4})\./.exec(errors);
     meaning = `a runtime stop, ${StopCodes.get(status) ?? "a code of its own"}`;

@@ -15,6 +15,9 @@ it("says what each end means: a conversion, a report, a wrong argument, a runtim
     [1, `${prompts}Problem 1104: List line 2 is not UTF-8.\n`, "",
       "Exit status 1: the report above says what failed: with --utf8, bytes among the first " +
       "47 characters of line N are not UTF-8."],
+    [1, `${prompts}Problem 1104: List line 3 is not UTF-16.\n`, "",
+      "Exit status 1: the report above says what failed: in a UTF-16 list, line N holds half " +
+      "a character (a lone surrogate, or a last byte alone)."],
     // A report the page has no words for is named by the console above it.
     [1, `${prompts}Something else went wrong.\r\n`, "",
       "Exit status 1: the report above says what failed."],

@@ -14,6 +14,11 @@
 
 namespace asc2grp {
 
+// The kinds of file that are no text and that a list may be picked as by mistake, told by
+// their first bytes: a zip file (a spreadsheet or a document is one), a PDF document, a
+// PNG, GIF or JPEG image.
+enum class NonTextFile { None, Zip, Pdf, Png, Gif, Jpeg };
+
 // What a list looked like, for the hints after a run.
 struct ListLook {
   bool met_carriage_return = false;  // a line ended at a CR
@@ -22,20 +27,24 @@ struct ListLook {
   // was well-formed UTF-8.
   bool columns_not_ascii = false;
   bool columns_utf8 = true;
-  // Read as code page 437: the list begins with a UTF-16 byte order mark.
-  bool begins_utf16_mark = false;
+  // No byte order mark, but the first line (its first 94 bytes at most) has a NUL at every
+  // other byte and none between: UTF-16 saved without its mark.
+  bool utf16_without_mark = false;
+  NonTextFile begins_like = NonTextFile::None;
 };
 
 // The ASCII input file being read through `input`. Nothing behind a Ctrl-Z is ever taken, so each
 // block read is searched for one once: `limit` is where the first Ctrl-Z stands in the
-// block, or the block's end when it holds none.
+// block, or the block's end when it holds none. In UTF-16 a byte 1A may be half of another
+// character, so there `limit` is the block's end until the character U+001A is met, and
+// then where it stands.
 struct AsciiInputReader {
   Console& console;
   InputBuffer& input;
   std::size_t limit;
   bool may_wait;  // a read of the file may wait for its writer: it is not a regular file
   ListEncoding encoding;
-  std::size_t lines_started = 0;  // counted for the reports on a list in UTF-8
+  std::size_t lines_started = 0;  // counted for the reports on a list in UTF-8 or UTF-16
   ListLook look{};                // noted on the way, for the hints after a run
   // The start of a UTF-8 byte order mark that turned out to be none: the first bytes of
   // the first line.
@@ -43,19 +52,18 @@ struct AsciiInputReader {
   std::size_t held_length = 0;
 };
 
-// Starts reading the list at the next unread byte of `input`. A list in UTF-8 loses its
-// byte order mark here, so that a list of nothing else is empty.
+// Starts reading the list at the next unread byte of `input`, and notes what its start
+// looks like. A list that begins with a UTF-16 byte order mark is read as UTF-16 whatever
+// `encoding` says. A list in UTF-8 or UTF-16 loses its byte order mark here, so that a
+// list of nothing else is empty. A failed read is a runtime stop.
 [[nodiscard]] AsciiInputReader StartAsciiInputReader(
     Console& console, InputBuffer& input, ListEncoding encoding = ListEncoding::CodePage437);
 
-// ReadEntryLine's way for a list in UTF-8: the first 47 characters of the line turned into
-// code page 437 before the columns are cut. A line whose first 47 characters are not
-// UTF-8, or hold one that code page 437 lacks, stops the run with the report that names it.
-void ReadUtf8EntryLine(AsciiInputReader& reader, GroupEntry& entry);
-
-// Notes what the start of the list looks like, from `first_line`, the entry of its first
-// line: its first bytes, unless a CR ended it before them.
-void NoteListStart(AsciiInputReader& reader, const GroupEntry& first_line);
+// ReadEntryLine's way for a list in UTF-8 or UTF-16: the first 47 characters of the line
+// turned into code page 437 before the columns are cut. A line whose first 47 characters
+// are not UTF-8 (or UTF-16), or hold one that code page 437 lacks, stops the run with the
+// report that names it; so does a UTF-16 list that ends in half a character.
+void ReadUnicodeEntryLine(AsciiInputReader& reader, GroupEntry& entry);
 
 // Notes how the columns of a line that holds a byte of 0x80 or above look.
 void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry);
@@ -79,8 +87,8 @@ void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry);
 inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
   entry.Column2.Clear();
   entry.Column4.Clear();
-  if (reader.encoding == ListEncoding::Utf8) {
-    ReadUtf8EntryLine(reader, entry);
+  if (reader.encoding != ListEncoding::CodePage437) {
+    ReadUnicodeEntryLine(reader, entry);
     return;
   }
   InputBuffer& input = reader.input;

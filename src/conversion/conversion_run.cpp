@@ -28,9 +28,10 @@ void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
 }
 
 // A text of the run's own for a message on standard error, with a name in it shown as
-// grpview shows names: no control byte of a name reaches the terminal.
+// grpview shows names: no control byte of a name reaches the terminal. The longest is a
+// cut list name's, 74 characters and a name of 12 bytes, each shown in 4 at most.
 struct HintLine {
-  BoundedText<255> text;
+  BoundedText<128> text;
 
   void Add(std::string_view piece) { text.Append(piece); }
   void AddName(std::string_view name) {
@@ -47,11 +48,46 @@ TypedAnswer ReadAnswer(Console& console, std::size_t max_length) {
   return answer;
 }
 
+// Why a list of a long name was read, or not: only the name's first 12 characters were
+// looked for. `before` and `after` stand around the kept name.
+HintLine CutNameHint(std::string_view name, std::string_view before, std::string_view after) {
+  HintLine line;
+  line.Add("asc2grp: a list name keeps its first 12 characters; ");
+  line.Add(before);
+  line.Add("\"");
+  line.AddName(name);
+  line.Add("\"");
+  line.Add(after);
+  return line;
+}
+
+// What a list that begins like a file of `kind`, which is no text, looks like.
+std::string_view NonTextFileKind(NonTextFile kind) {
+  switch (kind) {
+    case NonTextFile::None:
+      break;
+    case NonTextFile::Zip:
+      return "a zip file (a spreadsheet or document)";
+    case NonTextFile::Pdf:
+      return "a PDF document";
+    case NonTextFile::Png:
+      return "a PNG image";
+    case NonTextFile::Gif:
+      return "a GIF image";
+    case NonTextFile::Jpeg:
+      return "a JPEG image";
+  }
+  return {};
+}
+
 // The traps of lists made in today's editors, named after a run that went through them
-// without a word: LF line ends alone, UTF-8 read as code page 437, UTF-16; and a group
-// file of an earlier run that follows this run's own, which the group-loading program
-// would read as part of this list.
-void WriteHints(Platform& platform, const GroupId& group_id, const ConvertedList& converted) {
+// without a word: LF line ends alone, UTF-8 read as code page 437, UTF-16 without its
+// mark, a file that is no text picked as the list, a long name that found the file of its
+// first 12 characters; and a group file of an earlier run that follows this run's own,
+// which the group-loading program would read as part of this list. `name_cut` tells that
+// the name typed was longer than `name`.
+void WriteHints(Platform& platform, const GroupId& group_id, const ConvertedList& converted,
+                const AsciiInputName& name, bool name_cut) {
   const ListLook& look = converted.look;
   if (!look.met_carriage_return && look.met_line_feed) {
     WriteToStandardError(platform, {"asc2grp: the list has no CR, so it was read as one line; "
@@ -61,9 +97,19 @@ void WriteHints(Platform& platform, const GroupId& group_id, const ConvertedList
     WriteToStandardError(platform, {"asc2grp: the list looks like UTF-8; asc2grp --utf8 turns "
                                     "its characters into code page 437.\n"});
   }
-  if (look.begins_utf16_mark) {
-    WriteToStandardError(
-        platform, {"asc2grp: the list looks like UTF-16; save it as UTF-8 and give --utf8.\n"});
+  if (look.utf16_without_mark) {
+    WriteToStandardError(platform, {"asc2grp: the list looks like UTF-16 without a byte order "
+                                    "mark; save it as UTF-8 and give --utf8.\n"});
+  }
+  if (look.begins_like != NonTextFile::None) {
+    HintLine line;
+    line.Add("asc2grp: the list looks like ");
+    line.Add(NonTextFileKind(look.begins_like));
+    line.Add(", not text; save it as text.\n");
+    WriteToStandardError(platform, {line.text.View()});
+  }
+  if (name_cut) {
+    WriteToStandardError(platform, {CutNameHint(name.View(), "read ", ".\n").text.View()});
   }
   if (converted.group_files > static_cast<std::size_t>(LastGroupNumber)) return;
   GroupFileName next = MakeGroupFileName(group_id, static_cast<GroupNumber>(converted.group_files));
@@ -74,15 +120,6 @@ void WriteHints(Platform& platform, const GroupId& group_id, const ConvertedList
     line.Add(", which this run did not make.\n");
     WriteToStandardError(platform, {line.text.View()});
   }
-}
-
-// Why the list of a long name was not found: only the name's first 12 characters were.
-HintLine CutNameHint(const AsciiInputName& name) {
-  HintLine line;
-  line.Add("asc2grp: a list name keeps its first 12 characters; \"");
-  line.AddName(name.View());
-  line.Add("\" was not found.\n");
-  return line;
 }
 
 }  // namespace
@@ -99,16 +136,21 @@ bool NamesADevice(const GroupId& group_id, const FileNameRules& rules) {
 }
 
 InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer& file_input,
-                            std::string_view not_found_hint) {
+                            bool name_cut) {
   Platform& platform = console.platform;
   // The open of a FIFO waits for its writer, and that of a device may wait too: the screen
   // shows the answers first.
   if (!name.empty()) FlushBeforeWaiting(console);
   OpenResult opened = name.empty() ? OpenResult{} : platform.OpenForReading(name);
   if (opened.error != 0) {
-    const bool not_found = opened.error == 2 || opened.error == 3;
-    ReportAndStop(console, "Opening Ascii File.", opened.error,
-                  not_found ? not_found_hint : std::string_view());
+    // Built here, only when it is said: the conversion's deep stack never holds it.
+    HintLine hint;
+    if (name_cut && (opened.error == 2 || opened.error == 3)) {
+      hint = CutNameHint(name, "", " was not found.\n");
+    } else if (name_cut && opened.error == 5) {
+      hint = CutNameHint(name, "", " could not be read.\n");
+    }
+    ReportAndStop(console, "Opening Ascii File.", opened.error, hint.text.View());
   }
   // Standard input by another name (/dev/stdin, the FIFO it is, the terminal's /dev/tty)
   // is read where the answers left it, through their buffer: opened anew, it would lose
@@ -139,9 +181,8 @@ void ConversionRun(Platform& platform, ListEncoding encoding) {
   RefuseUnsafeGroupId(console, group_id);
 
   InputBuffer file_input;
-  const HintLine not_found_hint = name_answer.cut ? CutNameHint(ascii_input_name) : HintLine{};
   InputBuffer& ascii_input =
-      OpenAsciiInput(console, ascii_input_name.View(), file_input, not_found_hint.text.View());
+      OpenAsciiInput(console, ascii_input_name.View(), file_input, name_answer.cut);
   ConvertedList converted = ConvertGroups(console, group_id, ascii_input, encoding);
   CloseAsciiInput(console, ascii_input);
 
@@ -149,7 +190,7 @@ void ConversionRun(Platform& platform, ListEncoding encoding) {
   WriteText(console, " The Conversion program has ended succesfully. ");
   WriteLineEnd(console);
   FlushConsole(console);
-  WriteHints(platform, group_id, converted);
+  WriteHints(platform, group_id, converted, ascii_input_name, name_answer.cut);
   platform.Exit(0);
 }
 

@@ -27,10 +27,11 @@ namespace asc2grp {
 // Opens the list named `name` read-only and returns the buffer to read it through:
 // `file_input` for a named file, or the console's own standard input buffer when the
 // name is empty or opens standard input itself, with a terminal there set to type the
-// list as on the DOS console. Does not return when the file cannot be opened: the report
-// is followed by `not_found_hint` on standard error when there is no such file or path.
+// list as on the DOS console. Does not return when the file cannot be opened. Where
+// `name` is what was kept of a longer name typed (`name_cut`), the report is followed on
+// standard error by a hint that names it: not found when there is no such file or path
+// (Dos Error 2 or 3), or could not be read (Dos Error 5: a folder, say).
 [[nodiscard]] InputBuffer& OpenAsciiInput(Console& console, std::string_view name,
-                                          InputBuffer& file_input,
-                                          std::string_view not_found_hint = {});
+                                          InputBuffer& file_input, bool name_cut = false);
 
 }  // namespace asc2grp

@@ -175,7 +175,6 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
     NoteIncompleteGroupFile(console, incomplete, name, 0);
     WriteGroupLine(console, "Reading for ", shown_id, group_number);
     ReadGroup(console, reader, table);
-    if (group_number == 0) NoteListStart(reader, table.entries[0]);
     WriteLineEnd(console);
 
     // The table never holds more than GroupCapacity lines, so the header always takes its

@@ -10,7 +10,10 @@ using AsciiInputName = BoundedText<12>;
 using GroupId = BoundedText<5>;
 
 // How the list's characters are written: code page 437 bytes, as the group files hold
-// them, or UTF-8, as today's editors save text (asc2grp --utf8).
-enum class ListEncoding { CodePage437, Utf8 };
+// them, or UTF-8, as today's editors save text (asc2grp --utf8). A list that begins with a
+// UTF-16 byte order mark is UTF-16, low or high byte first, whichever was asked for: the
+// reader finds that out itself. Code page 437 is not the first: every line of a list asks
+// whether it is, and a value other than 0 is asked in one compare.
+enum class ListEncoding { Utf8, CodePage437, Utf16LowByteFirst, Utf16HighByteFirst };
 
 }  // namespace asc2grp

@@ -73,10 +73,14 @@ constexpr std::array Reports = {
                  .hosts = ReportHosts::Every,
                  .cause = "with --utf8, bytes among the first 47 characters of line N are not "
                           "UTF-8"},
+    WordedReport{.report = "Problem 1104: List line <N> is not UTF-16.",
+                 .hosts = ReportHosts::Every,
+                 .cause = "in a UTF-16 list, line N holds half a character (a lone surrogate, "
+                          "or a last byte alone)"},
     WordedReport{.report = "Problem 1105: List line <N> holds a character code page 437 lacks.",
                  .hosts = ReportHosts::Every,
-                 .cause = "with --utf8, one of the first 47 characters of line N has no code "
-                          "page 437 byte"},
+                 .cause = "with --utf8 or UTF-16, one of the first 47 characters of line N has "
+                          "no code page 437 byte"},
     WordedReport{.report = "Problem 1106: Group file <name> is group file <earlier>.",
                  .hosts = ReportHosts::Every,
                  .cause = "the group file of that name is one this run made before, reached "

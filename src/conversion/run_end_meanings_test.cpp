@@ -230,14 +230,20 @@ TEST(RunEndMeanings, EveryCodeOfTheProgramsHasItsReport) {
 
 // The page knows a report by its text up to the first part that differs from run to run
 // and takes the first that starts the report line: no such start may start another.
-TEST(RunEndMeanings, NoReportStartInThePageStartsAnother) {
+TEST(RunEndMeanings, NoReportInThePageIsTakenForAnother) {
   for (const WordedReport& one : WordedReports) {
     for (const WordedReport& other : WordedReports) {
       if (&one == &other || one.hosts != ReportHosts::Every || other.hosts != ReportHosts::Every) {
         continue;
       }
+      // The page knows a report by its text before the first part that differs from run to
+      // run and after the last.
       std::string_view start = one.report.substr(0, one.report.find('<'));
-      EXPECT_FALSE(other.report.starts_with(start)) << one.report << " / " << other.report;
+      std::string_view end = one.report.find('<') == std::string_view::npos
+                                 ? std::string_view()
+                                 : one.report.substr(one.report.rfind('>') + 1);
+      EXPECT_FALSE(other.report.starts_with(start) && other.report.ends_with(end))
+          << one.report << " / " << other.report;
     }
   }
 }

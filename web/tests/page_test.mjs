@@ -41,6 +41,11 @@ const notUtf8List = Buffer.concat([
   Buffer.from("Café in code page 1252\r\nnever read\r\n", "latin1"),
 ]);
 
+// Saved as a common editor saves "Unicode": UTF-16, low byte first, behind its mark.
+const utf16List = Buffer.from("\ufeff" +
+  "Müller, Jörg".padEnd(20) + "Straße 4, Köln".padEnd(27) + " tail €\r\n" +
+  "│box─drawing┘".padEnd(20) + "αßΓ ½°".padEnd(27) + "\r\n", "utf16le");
+
 const answers = (name, id) => Buffer.from(`${name}\n${id}\n`, "latin1");
 
 let browser;
@@ -240,6 +245,33 @@ describe("the page in Chromium", () => {
     assertClean(watch);
     await page.close();
   });
+
+  it("converts a UTF-16 list, and shows the hints on lists that are not what they seem",
+    async () => {
+      const lists = {
+        "utf16.txt": utf16List,
+        "nomark.txt": Buffer.from("Müller\r\nStraße\r\n", "utf16le"),
+        "sheet.txt": Buffer.from("PK\x03\x04\x14\x00\x06\x00\r\n", "latin1"),
+      };
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      await addFiles(page, ...Object.entries(lists).map(([name, bytes]) => writeList(name, bytes)));
+      await waitForRow(page, "sheet.txt");
+      for (const [name, said] of [["utf16.txt", null], ["nomark.txt", /looks like UTF-16 without/],
+        ["sheet.txt", /looks like a zip file/]]) {
+        const shown = await runInPage(page, { name, id: "ab" });
+        const native = nativeRun({ [name]: lists[name] }, answers(name, "ab"));
+        assert.equal(native.status, 0, name);
+        assert.equal(shown.status, 0, name);
+        assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])), name);
+        if (said) assert.match(shown.text, said, name);
+        if (name === "utf16.txt") {
+          assert.equal(native.stderr.length, 0);
+          assert.deepEqual((await zipOfPage(page))[0].bytes, native.files["AB0.GRP"]);
+        }
+      }
+      assertClean(watch);
+      await page.close();
+    });
 
   it("stops with 1104 on a list that is not UTF-8, as the native program does", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
