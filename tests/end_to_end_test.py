@@ -1333,6 +1333,7 @@ CASES = [
            stdin=b"list.txt\nab\n",
            stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
            b"Reading for AB0\r\n" + counters(1) + b"\r\nProblem 1104: List line 2 is not UTF-16.",
+           stderr=incomplete_hint(b"AB0.GRP", 0),
            status=1,
            added={"AB0.GRP": b""})
       for what, text, tail in (
