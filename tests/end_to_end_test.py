@@ -1667,6 +1667,8 @@ class Dialogue(unittest.TestCase):
             self.assertEqual((result.returncode, result.stderr), (0, b""), option)
             self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]" + line_end()),
                             option)
+            # A person who typed a list must learn there how to end it.
+            self.assertIn(b"ends with Ctrl-Z, then Enter", b" ".join(result.stdout.split()))
             shown.append(result.stdout)
         self.assertEqual(shown[0], shown[1], "-h prints what --help prints")
 
