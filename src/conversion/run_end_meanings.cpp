@@ -30,9 +30,6 @@ constexpr std::array Reports = {
     WordedReport{.report = "Dos Error  5, while Opening Ascii File.",
                  .hosts = ReportHosts::Every,
                  .cause = "the list is a folder, or may not be read"},
-    WordedReport{.report = "Dos Error  5, while Opening Group file <name>",
-                 .hosts = ReportHosts::Every,
-                 .cause = "the group file may not be written, or a folder has its name"},
     WordedReport{.report = "Dos Error  2, while Opening Group file <name>",
                  .hosts = ReportHosts::Every,
                  .cause = "the group file's name is a link into a folder that does not exist "
@@ -44,6 +41,9 @@ constexpr std::array Reports = {
                           "links go round in a loop (on DOS the name holds a character DOS "
                           "refuses)",
                  .page_cause = "the group file cannot be made under its name"},
+    WordedReport{.report = "Dos Error  5, while Opening Group file <name>",
+                 .hosts = ReportHosts::Every,
+                 .cause = "the group file may not be written, or a folder has its name"},
     WordedReport{.report = "Problem  101: Opening Group file <name>",
                  .hosts = ReportHosts::Every,
                  .cause = "the disk is full: not even an empty group file can be made"},
