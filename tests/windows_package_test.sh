@@ -19,7 +19,7 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
 # tree, no man page by its section, no name the zip lacks; and the manual pages named so
 # that none is taken for the page in a browser, asc2grp.html, their links leading to files
 # of the zip.
-python3 - "$zip" "$work/unpacked" <<'CHECK' || fail "the zip's names or texts are wrong"
+python3 - "$zip" "$work/unpacked" "$source/README.md" <<'CHECK' || fail "the zip's texts are wrong"
 import os, re, sys, zipfile
 
 names = sorted(zipfile.ZipFile(sys.argv[1]).namelist())
@@ -57,6 +57,56 @@ for page in ("asc2grp-manual.html", "grpview-manual.html"):
         for link in re.findall(r'href="([^"#][^"]*)"', f.read()):
             if not re.match(r"[a-z]+:", link) and link not in names:
                 wrong.append(f"{page} links to {link}, which the zip lacks")
+
+# README.txt's tables are written from the programs' own, to which README.md's tables are
+# held: every report with its cause, every site, status and message of those stands in
+# README.txt too, each part that differs from run to run in angle brackets there.
+def words(text):
+    return " ".join(text.replace("`", "").split())
+
+def rows(markdown, header):
+    lines = markdown.splitlines()
+    start = lines.index(header) + 2
+    found = []
+    for line in lines[start:]:
+        if not line.startswith("|"):
+            break
+        found.append([cell.strip().replace("`", "") for cell in line.strip("|").split(" | ")])
+    return found
+
+def filled(shown, template):
+    pattern = re.escape(template)
+    pattern = re.sub(r"<[a-zA-Z]+>", ".+", pattern.replace(r"\<", "<").replace(r"\>", ">"))
+    return re.fullmatch(pattern, shown) is not None
+
+with open(sys.argv[3], encoding="utf-8") as f:
+    markdown = f.read()
+lines = [line.strip() for line in readme.splitlines()]
+flat = words(readme)
+templates = [line for line in lines if "<" in line] + lines
+for report, cause in rows(markdown, "| report | cause |"):
+    if not any(filled(report, line) for line in templates):
+        wrong.append(f"README.txt lacks the report {report}")
+    elif words(cause) not in flat:
+        wrong.append(f"README.txt lacks the cause of {report}: {cause}")
+for site, check in rows(markdown, "| site | check |"):
+    if f"{site}  {check}" not in lines:
+        wrong.append(f"README.txt lacks the site {site}")
+for status, meaning in rows(markdown, "| exit status | what happened |"):
+    said = "Any other ERRORLEVEL" if status == "any other" else f"ERRORLEVEL {status}"
+    if words(f"{said}: {meaning}") not in flat:
+        wrong.append(f"README.txt lacks the status {status}")
+# A message stands two blanks in, its further lines six.
+messages = []
+for line in readme.splitlines():
+    if line.startswith("      ") and messages:
+        messages[-1] += " " + line.strip()
+    elif line.startswith("  ") and line[2:3] != " ":
+        messages.append(line.strip())
+for message, _ in rows(markdown, "| message | when |"):
+    message = message.replace("\\|", "|")
+    if not any(filled(words(message), words(line)) for line in messages):
+        wrong.append(f"README.txt lacks the message {message}")
 for line in wrong:
     print(f"windows package test: {line}", file=sys.stderr)
 sys.exit(1 if wrong else 0)
