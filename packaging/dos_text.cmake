@@ -1,5 +1,6 @@
 # Writes the text INPUT as DOS text to OUTPUT: every line ended by CR LF, as a DOS editor,
-# TYPE and MORE want it. A man page set by mandoc for a terminal (-T ascii) loses the
+# TYPE and MORE want it, and Windows' Notepad of before 2018 (the Windows package's texts
+# are made so too). A man page set by mandoc for a terminal (-T ascii) loses the
 # backspaces by which it overstrikes letters in bold or underlined; where VERSION is
 # given it stands for @VERSION@, and where APPEND names a file, that file follows. Fails on
 # a byte that is no character of a plain text: the package's texts are code page 437, of

@@ -1953,6 +1953,8 @@ class Dialogue(unittest.TestCase):
             self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
             self.assertTrue(result.stdout.startswith(b"Usage: asc2grp [--utf8]" + line_end()),
                             arguments)
+            # A person who typed a list must learn there how to end it.
+            self.assertIn(b"ends with Ctrl-Z, then Enter", b" ".join(result.stdout.split()))
             shown.append(result.stdout)
         for arguments, text in zip(asked[1:], shown[1:]):
             self.assertEqual(text, shown[0], f"{' '.join(arguments)} prints what --help prints")

@@ -30,6 +30,17 @@ constexpr std::array Reports = {
     WordedReport{.report = "Dos Error  5, while Opening Ascii File.",
                  .hosts = ReportHosts::Every,
                  .cause = "the list is a folder, or may not be read"},
+    WordedReport{.report = "Dos Error  2, while Opening Group file <name>",
+                 .hosts = ReportHosts::Every,
+                 .cause = "the group file's name is a link into a folder that does not exist "
+                          "(on DOS a folder is in its way, or the name holds two dots)",
+                 .page_cause = "the group file cannot be made under its name"},
+    WordedReport{.report = "Dos Error  3, while Opening Group file <name>",
+                 .hosts = ReportHosts::Every,
+                 .cause = "the group file's name is a link through a file, not a folder, or "
+                          "links go round in a loop (on DOS the name holds a character DOS "
+                          "refuses)",
+                 .page_cause = "the group file cannot be made under its name"},
     WordedReport{.report = "Dos Error  5, while Opening Group file <name>",
                  .hosts = ReportHosts::Every,
                  .cause = "the group file may not be written, or a folder has its name"},
@@ -42,6 +53,11 @@ constexpr std::array Reports = {
     WordedReport{.report = "Problem  152: Opening Ascii File.",
                  .hosts = ReportHosts::Every,
                  .cause = "the list is a socket, or a device that is not ready"},
+    WordedReport{.report = "Problem  152: Opening Group file <name>",
+                 .hosts = ReportHosts::Every,
+                 .cause = "the group file's name is a socket, or leads to a device that is not "
+                          "ready",
+                 .page_cause = "the group file cannot be made under its name"},
     WordedReport{.report = "Problem 1099: Writing Group Header",
                  .hosts = ReportHosts::Every,
                  .cause = "the group file took not even its 2-byte header (a full disk)"},
@@ -101,15 +117,6 @@ constexpr std::array Reports = {
                           "in it); other codes of Windows' own are passed on in the same form"},
 };
 
-constexpr std::array Codes = {
-    RuntimeStopCode{2, "file not found"},      RuntimeStopCode{3, "path not found"},
-    RuntimeStopCode{4, "too many open files"}, RuntimeStopCode{5, "access denied"},
-    RuntimeStopCode{6, "invalid handle"},      RuntimeStopCode{8, "not enough memory"},
-    RuntimeStopCode{101, "disk full"},         RuntimeStopCode{150, "write-protected"},
-    RuntimeStopCode{152, "device not ready"},  RuntimeStopCode{160, "write fault"},
-    RuntimeStopCode{161, "read fault"},        RuntimeStopCode{162, "any other failure"},
-};
-
 constexpr std::array Sites = {
     RuntimeStopSite{AsciiInputReadSite, "reading the list"},
     RuntimeStopSite{AsciiInputCloseSite, "closing the list"},
@@ -125,7 +132,6 @@ constinit const std::span<const ExitStatusMeaning> ExitStatusMeanings = Statuses
 constinit const std::string_view RuntimeStopMeaning =
     "a runtime stop: a failed read or write, named on standard error";
 constinit const std::span<const WordedReport> WordedReports = Reports;
-constinit const std::span<const RuntimeStopCode> RuntimeStopCodes = Codes;
 constinit const std::span<const RuntimeStopSite> RuntimeStopSites = Sites;
 
 }  // namespace asc2grp

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "conversion/printed_messages.h"
 #include "platform/program_codes.h"
 #include "text/number_layout.h"
 
@@ -38,11 +42,15 @@ Lines ManSection(const Lines& page, std::string_view name) {
   return {heading + 1, end};
 }
 
-// A roff text with its escapes of a hyphen and a backslash undone.
+// A roff text with its escapes of a hyphen, a backslash and a double quote undone.
 std::string Unescaped(std::string_view text) {
   std::string plain;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '-' || text[i + 1] == 'e')) {
+    if (text.substr(i).starts_with("\\(dq")) {
+      plain += '"';
+      i += 3;
+    } else if (text[i] == '\\' && i + 1 < text.size() &&
+               (text[i + 1] == '-' || text[i + 1] == 'e')) {
       plain += text[++i] == '-' ? '-' : '\\';
     } else {
       plain += text[i];
@@ -82,13 +90,34 @@ std::string FontRequestText(std::string_view line) {
   return text;
 }
 
-// The tag of every tagged paragraph (.TP) of a man page section.
+// The tag of every tagged paragraph (.TP) of a man page section, and each further tag
+// (.TQ) that shares its paragraph.
 Lines TaggedParagraphs(const Lines& section) {
   Lines tags;
   for (std::size_t i = 0; i + 1 < section.size(); ++i) {
-    if (section[i] == ".TP") tags.push_back(FontRequestText(section[i + 1]));
+    if (section[i] == ".TP" || section[i] == ".TQ") {
+      tags.push_back(FontRequestText(section[i + 1]));
+    }
   }
   return tags;
+}
+
+// Whether `text` is a line a program prints on standard error in its own name.
+bool IsProgramsMessage(std::string_view text) {
+  return text.starts_with("asc2grp: ") || text.starts_with("grpview: ");
+}
+
+// What a man page section lists as messages and reports: the tag of every tagged
+// paragraph, and every item of a bulleted list (.IP) that opens with a line the program
+// prints in its own name, set in a font of its own.
+Lines ListedMessages(const Lines& section) {
+  Lines listed = TaggedParagraphs(section);
+  for (std::size_t i = 0; i + 1 < section.size(); ++i) {
+    if (!section[i].starts_with(".IP")) continue;
+    std::string text = FontRequestText(section[i + 1]);
+    if (IsProgramsMessage(text)) listed.push_back(text);
+  }
+  return listed;
 }
 
 // A table row `| a | b |` of the README as its cells, without their marks of code.
@@ -172,6 +201,8 @@ bool FillsReport(std::string_view report, std::string_view text) {
   if (!text.starts_with(report.substr(0, open))) return false;
   std::string_view rest = report.substr(report.find('>', open) + 1);
   text.remove_prefix(open);
+  // A part that ends the text may hold blanks: the system's own reason for a failure.
+  if (rest.empty()) return !text.empty();
   for (std::size_t length = 1; length <= text.size() && text[length - 1] != ' '; ++length) {
     if (FillsReport(rest, text.substr(length))) return true;
   }
@@ -216,6 +247,193 @@ Lines TableSites() {
   return sites;
 }
 
+Lines TableMessages(MessageProgram program) {
+  Lines messages;
+  for (const PrintedMessage& message : PrintedMessages) {
+    if (message.program == program) messages.emplace_back(message.text);
+  }
+  return messages;
+}
+
+// A string literal of a source file, with the line it starts on.
+struct SourceText {
+  std::string text;
+  int line;
+};
+
+// The string literals of the C++ source `code`, each run of adjacent ones joined into one
+// and its escapes undone, but those of a help text (the initializer of a `HelpText`) and
+// of a static_assert: the texts the code may print.
+std::vector<SourceText> PrintableLiterals(std::string_view code) {
+  std::vector<SourceText> texts;
+  std::string statement;  // the code since the last ; { or }, without its literals
+  bool joining = false;   // the last token was a literal
+  bool skipping = false;  // the literals being joined are skipped
+  int line = 1;
+  for (std::size_t at = 0; at < code.size();) {
+    const char c = code[at];
+    if (code.substr(at, 2) == "//" || (c == '#' && (at == 0 || code[at - 1] == '\n'))) {
+      at = std::min(code.find('\n', at), code.size());
+    } else if (code.substr(at, 2) == "/*") {
+      std::size_t end = std::min(code.find("*/", at + 2), code.size());
+      line += static_cast<int>(std::count(code.begin() + static_cast<std::ptrdiff_t>(at),
+                                          code.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+      at = end + 2;
+    } else if (c == '\'') {
+      for (++at; at < code.size() && code[at] != '\''; ++at) {
+        if (code[at] == '\\') ++at;
+      }
+      ++at;
+      joining = false;
+      statement += ' ';
+    } else if (c == '"') {
+      std::string text;
+      for (++at; at < code.size() && code[at] != '"'; ++at) {
+        if (code[at] != '\\' || at + 1 == code.size()) {
+          text += code[at];
+          continue;
+        }
+        const char escaped = code[++at];
+        if (escaped == 'x') {
+          int value = 0;
+          for (int digit = 0; digit < 2 && at + 1 < code.size() &&
+                              std::isxdigit(static_cast<unsigned char>(code[at + 1]));
+               ++digit) {
+            const char hex = code[++at];
+            value = value * 16 + (std::isdigit(static_cast<unsigned char>(hex))
+                                      ? hex - '0'
+                                      : std::tolower(static_cast<unsigned char>(hex)) - 'a' + 10);
+          }
+          text += static_cast<char>(value);
+        } else {
+          text += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == 't' ? '\t' : escaped;
+        }
+      }
+      ++at;
+      if (!joining) {
+        skipping = statement.find("HelpText") != std::string::npos ||
+                   statement.find("static_assert") != std::string::npos;
+        if (!skipping) texts.push_back({"", line});
+      }
+      if (!skipping) texts.back().text += text;
+      joining = true;
+    } else {
+      if (c == '\n') ++line;
+      if (c == ';' || c == '{' || c == '}') statement.clear();
+      if (c != ' ' && c != '\n' && c != '\t') joining = false;
+      statement += c;
+      ++at;
+    }
+  }
+  return texts;
+}
+
+// What the programs print that is no message: the dialogue, grpview's table, its JSON and
+// its verdicts for the page, and the names it shows; and what they only compare: the
+// first bytes of files that are no text.
+constexpr std::array<std::string_view, 27> NoMessages = {
+    "PK\x03\x04",
+    "%PDF-",
+    "GIF8",
+    "\x89PNG",
+    "ASCII input file name: ",
+    "Group ID [up to 5 letters]: ",
+    "Opening Group File Name: ",
+    "Reading for ",
+    "Writing ",
+    " The Conversion program has ended succesfully. ",
+    ".GRP",
+    "(standard input)",
+    ": 1 entry",
+    " entries",
+    " #  column 1             | column 2                    | column 3                    | "
+    "column 4",
+    "{\"files\": [",
+    "{\"name\": ",
+    ", \"valid\": false, \"fault\": {\"offset\": ",
+    "null",
+    ", \"message\": ",
+    ", \"valid\": true, \"count\": ",
+    ", \"entries\": [",
+    "{\"column1\": ",
+    ", \"column2\": ",
+    ", \"column3\": ",
+    ", \"column4\": ",
+    "invalid",
+};
+
+// Whether a piece of a literal says something: it holds two letters in a row. An option's
+// name (--raw) counts: it stands in the messages that name it, or is only compared.
+bool SaysSomething(std::string_view piece) {
+  for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+    if (std::isalpha(static_cast<unsigned char>(piece[i])) &&
+        std::isalpha(static_cast<unsigned char>(piece[i + 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsOptionName(std::string_view piece) {
+  return piece.starts_with("-") &&
+         piece.find_first_not_of("-abcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos;
+}
+
+// Every text that the sources of the programs' own code print must stand in one of the
+// tables, where the man pages and the README are held to it: a message added to the code
+// without its line in the table fails here, and one in the table without its line in the
+// docs fails below. Each literal is cut at its line ends, and each piece that says
+// something must be a part of a message, a report, the runtime stop's line or a text that
+// is no message. The tables' own files, the tests and the in-memory host are not read.
+TEST(RunEndMeanings, EveryTextTheProgramsPrintIsInTheTables) {
+  Lines known(NoMessages.begin(), NoMessages.end());
+  known.emplace_back(RuntimeStopLine);
+  for (const WordedReport& report : WordedReports) known.emplace_back(report.report);
+  for (const PrintedMessage& message : PrintedMessages) known.emplace_back(message.text);
+  namespace fs = std::filesystem;
+  const fs::path source = fs::path(ASC2GRP_SOURCE_DIR) / "src";
+  std::vector<fs::path> files;
+  for (const char* folder : {"conversion", "grpview", "console"}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(source / folder)) {
+      files.push_back(entry.path());
+    }
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::size_t scanned = 0;
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    const bool program_code =
+        (file.extension() == ".cpp" || file.extension() == ".h") && !name.ends_with("_test.cpp") &&
+        name.find("fake") == std::string::npos && !name.starts_with("run_end_") &&
+        !name.starts_with("printed_messages.") && name != "web_main.cpp";
+    if (!program_code) continue;
+    std::ifstream in(file);
+    std::stringstream code;
+    code << in.rdbuf();
+    ++scanned;
+    for (const SourceText& literal : PrintableLiterals(code.str())) {
+      std::string_view rest = literal.text;
+      while (!rest.empty()) {
+        std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+        std::string_view piece = rest.substr(0, end);
+        rest.remove_prefix(std::min(rest.size(), end + 1));
+        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        if (!SaysSomething(piece) || IsOptionName(piece)) continue;
+        const bool found = std::any_of(known.begin(), known.end(), [&](const std::string& text) {
+          return text.find(piece) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << file.string() << ":" << literal.line << ": \"" << piece
+                           << "\" is printed by the program but stands in no table of "
+                              "run_end_meanings.cpp or printed_messages.cpp";
+      }
+    }
+  }
+  EXPECT_GT(scanned, 10u) << "the programs' sources were not found";
+}
+
 TEST(RunEndMeanings, EveryCodeOfTheProgramsHasItsReport) {
   for (ErrorCode code : ProgramCodes) {
     std::array<char, MaxNumberLength> digits;
@@ -253,7 +471,16 @@ TEST(RunEndMeanings, NoReportInThePageIsTakenForAnother) {
 TEST(RunEndMeanings, TheManPageListsTheTablesReportsCodesSitesAndStatuses) {
   const Lines page = ReadLines("man/asc2grp.1");
   const Lines diagnostics = ManSection(page, "DIAGNOSTICS");
-  ExpectSameEntries(TableReports(), TaggedParagraphs(diagnostics), "the man page's reports");
+  Lines reports_and_messages = TableReports();
+  for (const std::string& message : TableMessages(MessageProgram::Asc2grp)) {
+    reports_and_messages.push_back(message);
+  }
+  ExpectSameEntries(reports_and_messages, ListedMessages(diagnostics),
+                    "the man page's reports and messages");
+  Lines set;
+  for (const std::string& line : diagnostics) set.push_back(FontRequestText(line));
+  EXPECT_NE(std::find(set.begin(), set.end(), RuntimeStopLine), set.end())
+      << "the man page names no " << RuntimeStopLine;
 
   ExpectSameEntries(TableCodes(), ListedCodes(TextAfter(diagnostics, "is the error code:")),
                     "the man page's codes");
@@ -278,6 +505,28 @@ TEST(RunEndMeanings, TheManPageListsTheTablesReportsCodesSitesAndStatuses) {
   }
   ExpectSameEntries(statuses, TaggedParagraphs(ManSection(page, "EXIT STATUS")),
                     "the man page's exit statuses");
+}
+
+// grpview's man page gives each of its messages a tagged paragraph of its own.
+TEST(RunEndMeanings, TheViewersManPageListsItsMessages) {
+  const Lines diagnostics = ManSection(ReadLines("man/grpview.1"), "DIAGNOSTICS");
+  ExpectSameEntries(TableMessages(MessageProgram::Grpview), ListedMessages(diagnostics),
+                    "grpview's man page");
+}
+
+// The README's table of messages holds every message of both programs, each part that
+// differs from run to run as an example, and nothing else.
+TEST(RunEndMeanings, TheReadmeListsTheMessages) {
+  Lines messages;
+  for (const PrintedMessage& message : PrintedMessages) messages.emplace_back(message.text);
+  Lines listed;
+  for (const Lines& row : ReadmeTable(ReadLines("README.md"), "| message | when |")) {
+    auto filled = std::find_if(
+        PrintedMessages.begin(), PrintedMessages.end(),
+        [&](const PrintedMessage& message) { return FillsReport(message.text, row.at(0)); });
+    listed.push_back(filled != PrintedMessages.end() ? std::string(filled->text) : row.at(0));
+  }
+  ExpectSameEntries(messages, listed, "the README's messages");
 }
 
 // The README's tables hold the table's words; its reports show each part that differs
