@@ -28,14 +28,19 @@ void CloseAsciiInput(Console& console, const InputBuffer& ascii_input) {
 }
 
 // A text of the run's own for a message on standard error, with a name in it shown as
-// grpview shows names: no control byte of a name reaches the terminal. The longest is a
-// cut list name's, 74 characters and a name of 12 bytes, each shown in 4 at most.
+// grpview shows names: no control byte of a name reaches the terminal, and on a host whose
+// console shows code page 437 itself (DOS) its letters stay the bytes they are. The
+// longest is a cut list name's, 74 characters and a name of 12 bytes, each shown in 4 at
+// most.
 struct HintLine {
   BoundedText<128> text;
+  bool keep_letters = false;
 
+  explicit HintLine(const Platform& platform)
+      : keep_letters(platform.ShownEncoding() == TextEncoding::CodePage437) {}
   void Add(std::string_view piece) { text.Append(piece); }
   void AddName(std::string_view name) {
-    ShowName(name, [this](std::string_view piece) { text.Append(piece); });
+    ShowNameAs(name, keep_letters, [this](std::string_view piece) { text.Append(piece); });
   }
 };
 
@@ -50,8 +55,9 @@ TypedAnswer ReadAnswer(Console& console, std::size_t max_length) {
 
 // Why a list of a long name was read, or not: only the name's first 12 characters were
 // looked for. `before` and `after` stand around the kept name.
-HintLine CutNameHint(std::string_view name, std::string_view before, std::string_view after) {
-  HintLine line;
+HintLine CutNameHint(const Platform& platform, std::string_view name, std::string_view before,
+                     std::string_view after) {
+  HintLine line(platform);
   line.Add("asc2grp: a list name keeps its first 12 characters; ");
   line.Add(before);
   line.Add("\"");
@@ -102,19 +108,19 @@ void WriteHints(Platform& platform, const GroupId& group_id, const ConvertedList
                                     "mark; save it as UTF-8 and give --utf8.\n"});
   }
   if (look.begins_like != NonTextFile::None) {
-    HintLine line;
+    HintLine line(platform);
     line.Add("asc2grp: the list looks like ");
     line.Add(NonTextFileKind(look.begins_like));
     line.Add(", not text; save it as text.\n");
     WriteToStandardError(platform, {line.text.View()});
   }
   if (name_cut) {
-    WriteToStandardError(platform, {CutNameHint(name.View(), "read ", ".\n").text.View()});
+    WriteToStandardError(platform, {CutNameHint(platform, name.View(), "read ", ".\n").text.View()});
   }
   if (converted.group_files > static_cast<std::size_t>(LastGroupNumber)) return;
   GroupFileName next = MakeGroupFileName(group_id, static_cast<GroupNumber>(converted.group_files));
   if (platform.FileExists(next.View())) {
-    HintLine line;
+    HintLine line(platform);
     line.Add("asc2grp: this folder also holds ");
     line.AddName(next.View());
     line.Add(", which this run did not make.\n");
@@ -144,11 +150,11 @@ InputBuffer& OpenAsciiInput(Console& console, std::string_view name, InputBuffer
   OpenResult opened = name.empty() ? OpenResult{} : platform.OpenForReading(name);
   if (opened.error != 0) {
     // Built here, only when it is said: the conversion's deep stack never holds it.
-    HintLine hint;
+    HintLine hint(platform);
     if (name_cut && (opened.error == 2 || opened.error == 3)) {
-      hint = CutNameHint(name, "", " was not found.\n");
+      hint = CutNameHint(platform, name, "", " was not found.\n");
     } else if (name_cut && opened.error == 5) {
-      hint = CutNameHint(name, "", " could not be read.\n");
+      hint = CutNameHint(platform, name, "", " could not be read.\n");
     }
     ReportAndStop(console, "Opening Ascii File.", opened.error, hint.text.View());
   }

@@ -47,6 +47,38 @@ TEST(ConversionRun, OnACrLfHostTheHintsEndInCrLf) {
   EXPECT_TRUE(outcome.standard_output.ends_with(Success));
 }
 
+// On a host whose console shows code page 437 itself (DOS), a name in a hint keeps its
+// letters as the bytes they are, where other hosts show them as UTF-8; a control byte is
+// escaped everywhere.
+TEST(ConversionRun, OnAHostShowingCodePage437TheHintsKeepTheNamesLetters) {
+  struct Case {
+    const char* what;
+    std::string answers;
+    ListEncoding encoding;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"the next group file", "list.txt\n\x90\n", ListEncoding::CodePage437,
+       "asc2grp: this folder also holds \x90" "1.GRP, which this run did not make.\n"},
+      {"a cut name not found", "\x90\x1B" "bcdefghijklmn\nab\n", ListEncoding::CodePage437,
+       "asc2grp: a list name keeps its first 12 characters; \"\x90\\x1Bbcdefghijk\" was not "
+       "found.\n"},
+      {"a group file left incomplete", "list.txt\n\x90\n", ListEncoding::Utf8,
+       "asc2grp: \x90" "0.GRP is left incomplete (0 bytes); the group-loading program cannot "
+       "read it.\n"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    fake.shown_encoding = TextEncoding::CodePage437;
+    fake.files["list.txt"] = c.encoding == ListEncoding::Utf8 ? "\xFF\r\n" : "one\r\n";
+    fake.files["\x90" "1.GRP"] = "earlier";
+    fake.standard_input = c.answers;
+    FakeOutcome outcome =
+        RunToExit(fake, [&](FakePlatform& platform) { ConversionRun(platform, c.encoding); });
+    EXPECT_EQ(outcome.standard_error, c.told) << c.what;
+  }
+}
+
 TEST(ConversionRun, ReportsWhyTheListCannotBeOpened) {
   struct Case {
     std::string_view name, report;

@@ -63,7 +63,10 @@ void NoteIncompleteGroupFile(Console& console, IncompleteFileNote& note, std::st
   StoredLine& line = note.lines[note.next];
   line.length = 0;
   AddToStoredLine(line, "asc2grp: ");
-  ShowName(name, [&line](std::string_view piece) { AddToStoredLine(line, piece); });
+  // On a host whose console shows code page 437 itself (DOS), a name's letters stay the
+  // bytes they are, as in the other hints.
+  ShowNameAs(name, console.platform.ShownEncoding() == TextEncoding::CodePage437,
+             [&line](std::string_view piece) { AddToStoredLine(line, piece); });
   AddToStoredLine(line, " is left incomplete (");
   std::array<char, MaxNumberLength> digits;
   AddToStoredLine(line, {digits.data(), LayOutNumber(static_cast<std::int64_t>(size), {}, digits)});
