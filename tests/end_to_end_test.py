@@ -1500,6 +1500,20 @@ CASES = [
          stdin=b"my_long_list.txt\nab\n",
          stdout=dialogue(b"my_long_list.txt", b"ab") + NOT_FOUND + cut_name_hint(b"my_long_list"),
          status=1),
+    # A report ends without a line end: in one stream the hint after it starts a line.
+    # Only POSIX can tell one pipe given for both streams; Windows tells disk files apart
+    # by their numbers, which a pipe has not, and DOS's shell has no 2>&1.
+    Case("the hint after a report stands on a line of its own on one stream",
+         hosts={POSIX},
+         one_stream=True,
+         arguments=["--utf8"],
+         before={"list.txt": b"\xef\xbbNo mark\r\n"},
+         stdin=b"list.txt\nab\n",
+         stdout=dialogue(b"list.txt", b"ab") + b"Opening Group File Name: AB0.GRP\r\n"
+         b"Reading for AB0\r\n\r\nProblem 1104: List line 1 is not UTF-8.\r\n"
+         + incomplete_hint(b"AB0.GRP", 0),
+         status=1,
+         added={"AB0.GRP": b""}),
     Case("a runtime stop's line follows the counters on one stream",
          hosts={POSIX},
          one_stream=True,

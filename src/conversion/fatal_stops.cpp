@@ -37,13 +37,16 @@ ErrorCode RuntimeErrorNumber(ErrorCode code) {
 
 // Writes the console's stop line, once: taken from the console before it goes, so that a
 // signal that ends the process while it is written does not write it again. `below` puts
-// it on a line of its own first, after a report that left the cursor behind it on a screen
-// that shows both streams.
+// it on a line of its own first, after a report that left the cursor behind it, where the
+// two streams meet: on a screen that shows both, and in one file that holds both (a log
+// of `> log 2>&1`), where it would otherwise run on from the report's last word.
 void WriteStopLine(Console& console, bool below = false) {
   const StoredLine* line = console.stop_line.exchange(nullptr);
   if (line == nullptr) return;
   Platform& platform = console.platform;
-  if (below && console.on_terminal && platform.IsTerminal(StandardError)) {
+  const bool streams_meet = (console.on_terminal && platform.IsTerminal(StandardError)) ||
+                            platform.IsSameOpenFile(StandardOutput, StandardError);
+  if (below && streams_meet) {
     (void)platform.Write(StandardError, std::string_view("\r\n"));
   }
   (void)platform.Write(StandardError, {line->bytes.data(), line->length});

@@ -137,6 +137,7 @@ TEST(IncompleteGroupFile, EitherStopNamesTheFileLeftOpenWithWhatItHolds) {
     std::string error;
     bool closed = false;
     bool screen = false;  // both streams go to one terminal
+    bool one_file = false;  // both streams go to one file
     std::string_view line_end = "\n";
   };
   const std::string Runtime = "Runtime error 101 at 0002:0001.\r\n";
@@ -160,6 +161,13 @@ TEST(IncompleteGroupFile, EitherStopNamesTheFileLeftOpenWithWhatItHolds) {
        .sizes = {0},
        .error = "\r\n" + Ab3,
        .screen = true},
+      // And so it does in a log that holds both streams.
+      {.what = "a Problem report in a file that holds both streams",
+       .stop = Stop::ProblemReport,
+       .name = "AB3.GRP",
+       .sizes = {0},
+       .error = "\r\n" + Ab3,
+       .one_file = true},
       {.what = "a Dos Error report on a screen",
        .stop = Stop::DosErrorReport,
        .name = "AB3.GRP",
@@ -203,6 +211,7 @@ TEST(IncompleteGroupFile, EitherStopNamesTheFileLeftOpenWithWhatItHolds) {
     FakePlatform fake;
     fake.line_end = c.line_end;
     fake.output_is_terminal = fake.error_is_terminal = c.screen;
+    fake.error_into_output = c.one_file;
     FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
       InputBuffer typed;
       Console console = StartConsole(platform, typed, StopOnConsoleFailure);

@@ -86,6 +86,9 @@ OpenResult MemoryPlatform::OpenForWriting(std::string key) {
 }
 
 bool MemoryPlatform::IsSameOpenFile(FileHandle a, FileHandle b) {
+  const bool output_and_error = (a == StandardOutput && b == StandardError) ||
+                                (a == StandardError && b == StandardOutput);
+  if (output_and_error) return host_.error_into_output;
   auto first = open_files_.find(a), second = open_files_.find(b);
   return first != open_files_.end() && second != open_files_.end() &&
          first->second.name == second->second.name;

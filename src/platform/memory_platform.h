@@ -32,6 +32,8 @@ struct MemoryHost {
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   bool error_is_terminal = false;
+  // Standard error is the file standard output is, as `> log 2>&1` makes it.
+  bool error_into_output = false;
   bool input_may_wait = true;  // standard input is a pipe or a terminal; files never wait
   // The clock: what it reads now, and how far it goes on at every reading.
   std::int64_t clock_milliseconds = 0;
