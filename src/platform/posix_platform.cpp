@@ -101,8 +101,10 @@ bool IsStandardInputDescriptor(int file, const struct stat& status) {
     return false;
   }
   if (status.st_rdev == input.st_rdev) return true;
-  // Only the controlling terminal tells the session it belongs to, and a process has one.
-  return ::tcgetsid(file) != -1 && ::tcgetsid(STDIN_FILENO) != -1;
+  // Only the controlling terminal tells the session it belongs to, and a process has one;
+  // the same session asked of both, so that no other terminal's side passes for it.
+  const pid_t session = ::tcgetsid(STDIN_FILENO);
+  return session != -1 && ::tcgetsid(file) == session;
 }
 
 // A socket has no open by name. The one standard input is, reached by a name that leads
@@ -280,6 +282,15 @@ extern "C" void WriteOutAndEnd(int signal_number) {
     }
     sigaddset(&requests, request);
   }
+  // Another Ctrl-C or request to end, as a person insists, ends the process at once, a
+  // write that hangs on a stalled pipe among them. A hang-up waits for the writes: a
+  // closed terminal sends one and its shell sends it again, which would otherwise end the
+  // process before the transcript reaches its log (a write to the hung-up terminal itself
+  // fails at once).
+  sigset_t hang_up;
+  sigemptyset(&hang_up);
+  sigaddset(&hang_up, SIGHUP);
+  sigdelset(&requests, SIGHUP);
   ::sigprocmask(SIG_UNBLOCK, &requests, nullptr);
   RestoreTerminal();
   if (ending_output.output != nullptr) {
@@ -295,6 +306,7 @@ extern "C" void WriteOutAndEnd(int signal_number) {
     }
   }
   ::raise(signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &hang_up, nullptr);
 }
 
 // Hands `signal_number` to `handler`, unless whoever started the program ignores it

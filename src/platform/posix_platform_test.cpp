@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -348,6 +350,55 @@ TEST_F(PosixPlatformTest, ASignalToEndWritesWhatIsPublishedThenEndsTheProcessByI
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(shown), {}), c.output) << c.what;
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}), c.error) << c.what;
   }
+}
+
+// A closed terminal sends a hang-up and its shell sends it again: the second, while the
+// first one's handler writes the transcript to its log, must not end the process before
+// the writing is done. The transcript goes into a pipe that holds less than it, so the
+// handler is held in its write while the second hang-up comes.
+TEST_F(PosixPlatformTest, AHangUpSentAgainWaitsForTheTranscript) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const int holds = ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  ASSERT_GT(holds, 0);
+  const std::size_t transcript = static_cast<std::size_t>(holds) * 3;
+  static std::array<char, 1 << 16> bytes;
+  ASSERT_LE(transcript, bytes.size());
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ends[0]);
+    ::dup2(ends[1], STDOUT_FILENO);
+    PosixPlatform platform;
+    std::fill_n(bytes.begin(), transcript, 'x');
+    std::atomic<std::size_t> length = transcript;
+    std::atomic<const StoredLine*> line = nullptr;
+    platform.WriteOnEndingSignal(
+        {.output = bytes.data(), .output_length = &length, .last_line = &line, .line_lead = ""});
+    ::raise(SIGHUP);
+    std::_Exit(0);
+  }
+  ::close(ends[1]);
+  // Once the pipe is full, the handler waits in its write.
+  for (int waited = 0, held = 0; held < holds; ++waited) {
+    ASSERT_LT(waited, 30000) << "the pipe never filled";
+    pollfd readable{.fd = ends[0], .events = POLLIN, .revents = 0};
+    ::poll(&readable, 1, 1);
+    ASSERT_EQ(::ioctl(ends[0], FIONREAD, &held), 0);
+  }
+  ASSERT_EQ(::kill(child, SIGHUP), 0);
+  std::size_t received = 0;
+  std::array<char, 4096> piece;
+  for (ssize_t got; (got = ::read(ends[0], piece.data(), piece.size())) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    ASSERT_GT(got, 0);
+    received += static_cast<std::size_t>(got);
+  }
+  ::close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
+  EXPECT_EQ(received, transcript);
 }
 
 TEST_F(PosixPlatformTest, AFailureCarriesTheHostsOwnWordsForIt) {
