@@ -22,6 +22,7 @@ constexpr std::uint32_t ErrorBrokenPipe = 109;
 constexpr std::uint32_t ErrorNoData = 232;
 constexpr std::uint32_t ErrorPipeNotConnected = 233;
 constexpr std::uint32_t ErrorCantResolveFilename = 1921;
+constexpr std::uint32_t ErrorOperationAborted = 995;
 
 constexpr ErrorCode DiskFull = 101;
 constexpr ErrorCode WriteFault = 160;
@@ -78,6 +79,10 @@ bool IsBrokenPipeWin32(std::uint32_t error) {
 
 bool IsEndOfInputWin32(std::uint32_t error) {
   return error == ErrorBrokenPipe || error == ErrorHandleEof;
+}
+
+bool IsConsoleReadCutWin32(std::uint32_t count, std::uint32_t error) {
+  return count == 0 && error == ErrorOperationAborted;
 }
 
 }  // namespace asc2grp

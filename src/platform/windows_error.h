@@ -20,4 +20,10 @@ namespace asc2grp {
 // read at its end. Such a read is the end of the file, as a count of 0 is on POSIX.
 [[nodiscard]] bool IsEndOfInputWin32(std::uint32_t error);
 
+// True when a read of the console that succeeded with `count` characters and left the
+// Win32 code `error` was cut short by Ctrl-C or Ctrl-Break: nothing was typed and nothing
+// ended, so the read is made again, while the event's handler ends the process. Taken for
+// the end of the input, it would end a typed list "succesfully" after a Ctrl-C.
+[[nodiscard]] bool IsConsoleReadCutWin32(std::uint32_t count, std::uint32_t error);
+
 }  // namespace asc2grp

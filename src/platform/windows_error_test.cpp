@@ -61,5 +61,14 @@ TEST(IsEndOfInputWin32, IsAPipeWhoseWriterHasGoneOrAFileReadToItsEnd) {
   for (std::uint32_t error : {30u, 23u, 6u, 5u}) EXPECT_FALSE(IsEndOfInputWin32(error)) << error;
 }
 
+TEST(IsConsoleReadCutWin32, IsANothingReadThatCtrlCAborted) {
+  // Ctrl-C or Ctrl-Break during a read of the console leaves nothing read and the code of
+  // an aborted operation.
+  EXPECT_TRUE(IsConsoleReadCutWin32(0, 995));
+  // Anything read is the typed line; nothing read without that code is not a cut read.
+  EXPECT_FALSE(IsConsoleReadCutWin32(1, 995));
+  EXPECT_FALSE(IsConsoleReadCutWin32(0, 0));
+}
+
 }  // namespace
 }  // namespace asc2grp

@@ -190,6 +190,10 @@ BOOL WINAPI WriteOutAndEnd(DWORD event) {
   }
   if (ending.exchange(true)) return FALSE;
   ::SuspendThread(program_thread);
+  // Suspending only asks for the thread to stop; reading its registers waits until it has.
+  CONTEXT registers{};
+  registers.ContextFlags = CONTEXT_CONTROL;
+  (void)::GetThreadContext(program_thread, &registers);
   const std::size_t length = ending_output.output_length->load(std::memory_order_acquire);
   (void)ending_platform->Write(StandardOutput, {ending_output.output, length});
   if (const StoredLine* line = ending_output.last_line->load(std::memory_order_acquire)) {
@@ -205,7 +209,7 @@ BOOL WINAPI WriteOutAndEnd(DWORD event) {
 void WindowsPlatform::WriteOnEndingSignal(const EndingOutput& ending_with) {
   HANDLE process = ::GetCurrentProcess();
   if (!::DuplicateHandle(process, ::GetCurrentThread(), process, &program_thread,
-                         THREAD_SUSPEND_RESUME, FALSE, 0)) {
+                         THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0)) {
     return;  // the program could not be held still: the events end it as before
   }
   ending_output = ending_with;
@@ -294,9 +298,12 @@ IoResult WindowsPlatform::ReadFromConsole(void* console, std::span<char> into) {
   std::array<wchar_t, 4096> typed;
   DWORD wanted = static_cast<DWORD>(std::min(into.size(), typed.size()));
   DWORD count = 0;
-  if (!::ReadConsoleW(console, typed.data(), wanted, &count, nullptr)) {
-    return FailedIo(0, LastHostError(), IoDirection::Reading, DosErrorFromWin32);
-  }
+  do {
+    ::SetLastError(0);
+    if (!::ReadConsoleW(console, typed.data(), wanted, &count, nullptr)) {
+      return FailedIo(0, LastHostError(), IoDirection::Reading, DosErrorFromWin32);
+    }
+  } while (IsConsoleReadCutWin32(count, ::GetLastError()));
   for (DWORD i = 0; i < count; ++i) {
     int byte = CodePage437OfUnicode(typed[i]);
     into[i] = static_cast<char>(byte < 0 ? '?' : byte);
