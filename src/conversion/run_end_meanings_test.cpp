@@ -401,6 +401,8 @@ TEST(RunEndMeanings, EveryTextTheProgramsPrintIsInTheTables) {
   for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
     if (entry.is_regular_file()) files.push_back(entry.path());
   }
+  // The refusal of an argument, the one platform code that words a message of its own.
+  files.push_back(source / "platform" / "program_arguments.cpp");
   std::size_t scanned = 0;
   for (const fs::path& file : files) {
     const std::string name = file.filename().string();
