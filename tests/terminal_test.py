@@ -36,7 +36,16 @@ SERVERS = {}
 
 def end_server(socket: str) -> None:
     """Ends the tmux server of `socket`, removes its socket, which tmux leaves behind when
-    its server is killed, and removes its test's folder."""
+    its server is killed, and removes its test's folder. The panes' processes go first:
+    one whose shell ignores hang-ups, as a program started by nohup does, would outlive
+    the hang-up the server's end sends."""
+    panes = subprocess.run(["tmux", "-L", socket, "list-panes", "-a", "-F", "#{pane_pid}"],
+                           capture_output=True, text=True).stdout.split()
+    for pane in panes:
+        try:
+            os.killpg(int(pane), signal.SIGKILL)
+        except (ProcessLookupError, PermissionError, ValueError):
+            pass
     subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
     socket_folder = os.path.join(os.environ.get("TMUX_TMPDIR") or "/tmp", f"tmux-{os.getuid()}")
     try:
