@@ -265,8 +265,13 @@ class GroupView(unittest.TestCase):
         cases = [("sub\\AB0.GRP", "sub/AB0.GRP" if backslash_parts else "sub\\AB0.GRP",
                   b"sub\\\\AB0.GRP")]
         if HOST != "dos":
-            # DOSBox opens no name of the host's disk with a control character in it.
-            cases.append(("del\x7f.GRP", "del\x7f.GRP", b"del\\x7F.GRP"))
+            # DOSBox opens no name of the host's disk with a control character or a byte
+            # above 127 in it. A right-to-left override, which would turn the line after it
+            # around, is shown as \xHH of its bytes, as a control character is; Windows
+            # names the file in code page 437, which lacks it.
+            cases += [("del\x7f.GRP", "del\x7f.GRP", b"del\\x7F.GRP"),
+                      ("a\u202efdp.GRP", "a\u202efdp.GRP",
+                       b"a?fdp.GRP" if HOST == "windows" else b"a\\xE2\\x80\\xAEfdp.GRP")]
         if HOST not in ("windows", "dos"):
             # Windows names hold no control character, and are turned into code page 437.
             cases += [("\x1b[7mreverse.GRP", "\x1b[7mreverse.GRP", b"\\x1B[7mreverse.GRP"),
@@ -683,6 +688,13 @@ class GroupView(unittest.TestCase):
                  ('say "hi".GRP', b'say "hi".GRP', b'say \\"hi\\".GRP', False, parted),
                  ("del\x7f.GRP", b"del\\x7F.GRP", b"del\\u007F.GRP", True, no_path),
                  ("c1\x9b31m.GRP", b"c1\\xC2\\x9B31m.GRP", b"c1\\u009B31m.GRP", True, no_path),
+                 # A right-to-left override turns the line after it around, and a zero
+                 # width space hides where it stands: each is shown as \xHH of its bytes,
+                 # and in JSON as its own escape.
+                 ("a\u202efdp.GRP", b"a\\xE2\\x80\\xAEfdp.GRP", b"a\\u202Efdp.GRP", True,
+                  no_path),
+                 ("zero\u200bwidth.GRP", b"zero\\xE2\\x80\\x8Bwidth.GRP",
+                  b"zero\\u200Bwidth.GRP", True, no_path),
                  # The first character past the C1 controls is a character like any other.
                  ("no\u00a0break.GRP", b"no\xc2\xa0break.GRP", b"no\xc2\xa0break.GRP", True,
                   no_path),

@@ -35,11 +35,19 @@ export function textToCp437(text) {
   return Uint8Array.from(bytes);
 }
 
-// Text as grpview's table shows it, so that every shown text reads one way: a control
-// character (0x00-0x1F, 0x7F) as \xHH in upper-case hex, a backslash as \\. `text` is code
-// page 437 as Unicode, as cp437ToText and grpview's JSON give it. Every name and entry the
+// Text as grpview's table shows it, so that every shown text reads one way and reads as it
+// is: a control character (0x00-0x1F, 0x7F) as \xHH in upper-case hex, a backslash as \\,
+// and a character that a terminal acts on (U+0080-U+009F), that turns the text after it
+// around (the bidirectional controls U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) or that
+// hides where it stands (U+200B-U+200D, U+2060, U+FEFF) as \xHH of each of its UTF-8
+// bytes, as grpview shows it in a name. `text` is code page 437 as Unicode, as cp437ToText
+// and grpview's JSON give it, or a name as the person gave it. Every name and entry the
 // page shows goes through here.
+const Escaped = /[\x00-\x1f\x7f-\x9f\\\u200b-\u200f\u202a-\u202e\u2060\u2066-\u2069\ufeff]/g;
+const Utf8 = new TextEncoder();
+
 export function shownText(text) {
-  return text.replace(/[\x00-\x1f\x7f\\]/g, (character) => (character === "\\" ? "\\\\" :
-    `\\x${character.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")}`));
+  return text.replace(Escaped, (character) => (character === "\\" ? "\\\\" :
+    Array.from(Utf8.encode(character), (byte) =>
+      `\\x${byte.toString(16).toUpperCase().padStart(2, "0")}`).join("")));
 }

@@ -26,3 +26,24 @@ it("escapes control characters and backslashes as grpview's table does, and noth
   ];
   for (const [text, shown] of cases) assert.equal(shownText(text), shown, JSON.stringify(text));
 });
+
+it("escapes what turns the text around or hides where it stands as \\xHH of its bytes", () => {
+  const cases = [
+    // A right-to-left override: the name would read "reporttxt.pdf".
+    ["report\u202efdp.txt", "report\\xE2\\x80\\xAEfdp.txt"],
+    ["\u200e\u200f", "\\xE2\\x80\\x8E\\xE2\\x80\\x8F"],
+    ["\u202a\u202b\u202c\u202d", "\\xE2\\x80\\xAA\\xE2\\x80\\xAB\\xE2\\x80\\xAC\\xE2\\x80\\xAD"],
+    ["\u2066\u2067\u2068\u2069", "\\xE2\\x81\\xA6\\xE2\\x81\\xA7\\xE2\\x81\\xA8\\xE2\\x81\\xA9"],
+    ["a\u200bb\u200cc\u200dd", "a\\xE2\\x80\\x8Bb\\xE2\\x80\\x8Cc\\xE2\\x80\\x8Dd"],
+    ["word\u2060joiner", "word\\xE2\\x81\\xA0joiner"],
+    ["\ufeffAB0.GRP", "\\xEF\\xBB\\xBFAB0.GRP"],
+    // The control characters past 0x7F, as grpview shows them in a name.
+    ["c1\u009b31m", "c1\\xC2\\x9B31m"],
+    ["next\u0085line", "next\\xC2\\x85line"],
+    // Their neighbours are seen, and stay.
+    ["\u200a\u2010\u2029\u202f\u205f\u2061\u2065\u206a\ufefe\u00a0",
+      "\u200a\u2010\u2029\u202f\u205f\u2061\u2065\u206a\ufefe\u00a0"],
+    ["€ 😀", "€ 😀"],
+  ];
+  for (const [text, shown] of cases) assert.equal(shownText(text), shown, JSON.stringify(text));
+});

@@ -79,9 +79,13 @@ void WriteJsonString(Console& out, std::string_view text, bool code_page_437) {
     const char c = text[at];
     auto code = static_cast<unsigned char>(c);
     // The control characters U+0080 to U+009F are escaped as the others are, so that no
-    // terminal acts on a document it shows.
-    if (!code_page_437 && IsC1ControlAt(text, at)) {
-      WriteEscaped(out, "\\u", static_cast<unsigned char>(text[++at]), 4);
+    // terminal acts on a document it shows, and so are the characters that turn or hide
+    // the text around them: a parser reads the same name, and the document shown reads
+    // as it is.
+    const std::size_t unshown = code_page_437 ? 0 : UnshownCharacterLength(text, at);
+    if (unshown != 0) {
+      WriteEscaped(out, "\\u", DecodeUtf8(text.substr(at)).code, 4);
+      at += unshown - 1;
     } else if (c == '"' || c == '\\') {
       const char escaped[2] = {'\\', c};
       WriteText(out, {escaped, 2});

@@ -161,6 +161,69 @@ TEST(RunGroupView, OnACrLfHostEndsItsOwnLinesSoAndKeepsTheEntriesBytes) {
   }
 }
 
+// A name that holds a right-to-left override (U+202E) would turn around the line it stands
+// in: every form and message shows it as \xHH of its bytes, as a control character, on a
+// host showing UTF-8 and on one showing code page 437 itself alike; JSON has its own escape
+// for it, from which a parser reads the same name.
+TEST(RunGroupView, ShowsANameThatWouldTurnTheLineAroundEscaped) {
+  const std::string name =
+      "report\xE2\x80\xAE"
+      "fdp.GRP";
+  const std::string shown = "report\\xE2\\x80\\xAEfdp.GRP";
+  const std::string missing =
+      "gone\xE2\x80\xAE"
+      "fdp.GRP";
+  const std::string bad =
+      "bad\xE2\x81\xA6"
+      ".GRP";                                          // U+2066
+  const std::string option = "--\xEF\xBB\xBF" + name;  // U+FEFF
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string output, error;
+    int status;
+  };
+  for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::CodePage437}) {
+    for (const Case& c : {
+             Case{{name.c_str()}, shown + ": 0 entries\n", "", 0},
+             {{"--raw", name.c_str()}, shown + ": 0 entries\n", "", 0},
+             {{"--json", name.c_str()},
+              "{\"files\": [\n  {\"name\": \"report\\u202Efdp.GRP\", \"valid\": true, \"count\": "
+              "0, \"entries\": []}\n]}\n",
+              "",
+              0},
+             {{missing.c_str()},
+              "",
+              "grpview: gone\\xE2\\x80\\xAEfdp.GRP: No such file or directory\n",
+              1},
+             {{bad.c_str()},
+              "",
+              "grpview: bad\\xE2\\x81\\xA6.GRP: byte 0: the header counts more than 99 entries\n",
+              1},
+             {{"--list", bad.c_str()},
+              "",
+              "grpview: bad\\xE2\\x81\\xA6.GRP: byte 0: the header counts more than 99 entries\n",
+              1},
+             {{option.c_str()},
+              "",
+              "grpview: unknown option '--\\xEF\\xBB\\xBF" + shown + "'; see 'grpview --help'\n",
+              2},
+         }) {
+      FakePlatform fake;
+      fake.shown_encoding = encoding;
+      fake.files[name] = GroupFileBytes(0, "");
+      fake.files[bad] = std::string(2, '\xFF');
+      FakeOutcome outcome = RunToExit(fake, [&](FakePlatform& platform) {
+        RunGroupView(platform, std::span<const char* const>(c.arguments));
+      });
+      const std::string named = testing::PrintToString(c.arguments.back()) + " in " +
+                                std::to_string(static_cast<int>(encoding));
+      EXPECT_EQ(outcome.status, c.status) << named;
+      EXPECT_EQ(outcome.standard_output, c.output) << named;
+      EXPECT_EQ(outcome.standard_error, c.error) << named;
+    }
+  }
+}
+
 // The same rules as the converter's, in the same words: help and the version take no
 // argument after them; -- ends the options; /? is help where the host's commands have it
 // so, and a file's name elsewhere.

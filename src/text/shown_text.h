@@ -28,22 +28,25 @@ template <typename Put>
 void ShowNameAs(std::string_view name, bool keep_bytes, Put put) {
   const bool utf8 = IsWellFormedUtf8(name);
   std::array<char, 4> room;
-  for (std::size_t at = 0; at < name.size(); ++at) {
-    // The control characters U+0080 to U+009F take two bytes in UTF-8: each byte is shown
-    // as \xHH.
-    if (utf8 && IsC1ControlAt(name, at)) {
-      put(EscapedByte(name[at], room));
-      put(EscapedByte(name[++at], room));
+  for (std::size_t at = 0; at < name.size();) {
+    // A character of UTF-8 that a terminal acts on, or that turns or hides the text around
+    // it, is shown as \xHH of each of its bytes: the name reads as it is, and so does the
+    // line it stands in.
+    if (std::size_t unshown = utf8 ? UnshownCharacterLength(name, at) : 0; unshown != 0) {
+      for (const std::size_t end = at + unshown; at < end; ++at) put(EscapedByte(name[at], room));
       continue;
     }
     put(ShownCharacter(name[at], utf8 || keep_bytes, room));
+    ++at;
   }
 }
 
 // A file name as the table shows it, handed to `put` a piece at a time: UTF-8 when it is
 // that already, as the names typed on today's systems are, and code page 437 otherwise,
-// as the converter makes them from accented letters; each byte as ShownCharacter has it.
-// No line end or terminal control sequence is left in it.
+// as the converter makes them from accented letters; each byte as ShownCharacter has it,
+// and in UTF-8 each byte of a character UnshownCharacterLength counts as \xHH. No line
+// end, terminal control sequence, bidirectional control or invisible character is left in
+// it.
 template <typename Put>
 void ShowName(std::string_view name, Put put) {
   ShowNameAs(name, false, put);

@@ -29,11 +29,26 @@ struct Utf8Character {
 // lead byte among the last four are not UTF-8 at all, and are all of it.
 [[nodiscard]] std::size_t WholeUtf8Length(std::string_view piece);
 
-// True when the UTF-8 `text` holds at `at` one of the control characters U+0080 to U+009F:
-// C2, then 80 to 9F. A terminal acts on them as on those below U+0020.
-[[nodiscard]] inline bool IsC1ControlAt(std::string_view text, std::size_t at) {
-  return at + 1 < text.size() && text[at] == '\xC2' &&
-         static_cast<unsigned char>(text[at + 1]) < 0xA0;
+// How many bytes of the UTF-8 `text` at `at` (before its end) make a character that acts
+// on the text around it rather than being seen: 2 for the control characters U+0080 to
+// U+009F (C2, then 80 to 9F), which a terminal acts on as on those below U+0020; 3 for the
+// bidirectional controls U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069, which turn
+// the text after them around, and for the invisible U+200B to U+200D, U+2060 and U+FEFF,
+// which hide where they stand. 0 for any other character: for nearly every one the check
+// is of its first byte, as a name is shown a character at a time.
+[[nodiscard]] inline std::size_t UnshownCharacterLength(std::string_view text, std::size_t at) {
+  const std::size_t left = text.size() - at;
+  const char lead = text[at];
+  if (lead != '\xC2' && lead != '\xE2' && lead != '\xEF') return 0;
+  const auto second = left >= 2 ? static_cast<unsigned char>(text[at + 1]) : 0u;
+  if (lead == '\xC2') return second >= 0x80 && second < 0xA0 ? 2 : 0;
+  if (left < 3) return 0;
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  if (lead == '\xEF') return second == 0xBB && third == 0xBF ? 3 : 0;
+  if (second == 0x80)
+    return (third >= 0x8B && third <= 0x8F) || (third >= 0xAA && third <= 0xAE) ? 3 : 0;
+  if (second == 0x81) return third == 0xA0 || (third >= 0xA6 && third <= 0xA9) ? 3 : 0;
+  return 0;
 }
 
 // True when a byte of `text` is 0x80 or above: it is neither ASCII nor, so, the same in

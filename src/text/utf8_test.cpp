@@ -103,5 +103,26 @@ TEST(WholeUtf8Length, EndsBeforeACharacterWhoseLastBytesAreStillToCome) {
   }
 }
 
+// A character is counted only whole and only within the text: cut short at the text's end,
+// with the bytes behind the view that would complete it, it is no such character.
+TEST(UnshownCharacterLength, CountsOnlyAWholeCharacterWithinTheText) {
+  struct Case {
+    std::string_view text;
+    std::size_t at;
+    std::size_t length;
+  };
+  for (Case c : {Case{"a\xE2\x80\xAE", 1, 3},
+                 {"a\xE2\x80\xAE", 0, 0},
+                 {std::string_view("\xE2\x80\xAE").substr(0, 2), 0, 0},
+                 {std::string_view("\xEF\xBB\xBF").substr(0, 2), 0, 0},
+                 {std::string_view("\xC2\x85").substr(0, 1), 0, 0},
+                 {"\xC2\x85", 0, 2},
+                 {"\xC2\xA0", 0, 0},
+                 {"\xC2\x41", 0, 0}}) {  // no UTF-8: a lead before a character of its own
+    EXPECT_EQ(UnshownCharacterLength(c.text, c.at), c.length)
+        << testing::PrintToString(c.text) << " at " << c.at;
+  }
+}
+
 }  // namespace
 }  // namespace asc2grp

@@ -1147,6 +1147,51 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await page.close();
     });
 
+  it("shows a name that would turn the text around or hide in it escaped, wherever it is shown",
+    async () => {
+      const { page, watch } = await openPage(browser, pageAlone().url);
+      // "report", a right-to-left override (U+202E), "fdp.txt": it would read "reporttxt.pdf",
+      // and turn the sentence around it.
+      const long = "report\u202efdp.txt";
+      const shown = "report\\xE2\\x80\\xAEfdp.txt";
+      await addFiles(page, writeList(long, fs.readFileSync(phoneList)));
+      await waitForRow(page, "report_f.txt");
+      assert.deepEqual(await page.$$eval(testId("short-name"), (all) => all.map((offer) => [
+        offer.textContent, offer.querySelector("button").textContent,
+        offer.querySelector("button").getAttribute("aria-label")])), [[
+        `${shown} is in the folder as report_f.txt: the program takes a name of at most 12 ` +
+        `characters, all of code page 437. Keep ${shown}`, `Keep ${shown}`,
+        `Keep the name ${shown}`]]);
+      // The long name kept: the row holds it as the program is given it, a character code
+      // page 437 lacks as "?".
+      await page.click(`${testId("short-name")} button`);
+      await waitForRow(page, "report?fdp.txt");
+      assert.equal(await page.$eval("#folder-status", (p) => p.textContent),
+        "report_f.txt is now report?fdp.txt.");
+      // A group file keeps its name, so: a left-to-right isolate (U+2066) and a zero width
+      // space (U+200B) in it, in its row and the viewer's title.
+      await dropFiles(page, [["bidi\u2066\u200b.GRP", sampleGroupFile()]]);
+      await waitForRow(page, "bidi??.GRP");
+      await openInViewer(page, "bidi??.GRP");
+      assert.equal(await viewerVerdict(page), "Valid: 12 entries.");
+      // A name of no file is refused, said in the status as it is shown everywhere.
+      await page.waitForFunction(() => document.querySelector("#folder-status").textContent === "");
+      await typeNewName(page, "bidi??.GRP", "\u202e/");
+      assert.equal(await folderSaysNext(page), "No file can be named \\xE2\\x80\\xAE/.");
+      await page.keyboard.press("Escape");
+      assert.deepEqual((await filesShown(page)).map(([name]) => name),
+        ["report?fdp.txt", "bidi??.GRP"]);
+      // Nothing the page shows or reads out holds one of them.
+      const said = await page.evaluate(() => [document.body.innerText,
+        ...[...document.querySelectorAll("[aria-label]")].map((each) =>
+          each.getAttribute("aria-label"))]);
+      for (const text of said) {
+        assert.doesNotMatch(text, /[\u200b-\u200f\u202a-\u202e\u2060\u2066-\u2069\ufeff]/);
+      }
+      assertClean(watch);
+      await page.close();
+    });
+
   it("says what the end of a run means, in the README's words", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     await addFiles(page, phoneList);
