@@ -1161,7 +1161,7 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       [{ name: "missing.txt", id: "ab" }, 1, "Exit status 1: the report above says what " +
         "failed: no such list (or no such folder in its name)."],
       [{ name: "cafe.txt", id: "ab", utf8: true }, 1, "Exit status 1: the report above says " +
-        "what failed: with --utf8, bytes among the first 47 characters of line N are not " +
+        "what failed: with --utf8, bytes among the first 47 characters of line 2 are not " +
         "UTF-8."],
       [{ name: "changing.txt", id: "ch" }, 161,
         "Exit status 161: a runtime stop, read fault, in reading the list."],
