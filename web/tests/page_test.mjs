@@ -1147,6 +1147,21 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await page.close();
     });
 
+  it("shows the sample's button in the first screen of a narrow phone on a first visit",
+    async () => {
+      const context = await browser.createBrowserContext();
+      const { page, watch } = await openPage(context, pageAlone().url);
+      await page.setViewport({ width: 360, height: 640 });
+      const box = await page.$eval(testId("sample"), (button) => {
+        const { top, bottom, left, right } = button.getBoundingClientRect();
+        return { top, bottom, left, right, width: innerWidth, height: innerHeight };
+      });
+      assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
+        box.right <= box.width, JSON.stringify(box));
+      assertClean(watch);
+      await context.close();
+    });
+
   it("says what the end of a run means, in the README's words", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     await addFiles(page, phoneList);
