@@ -6,7 +6,7 @@ import { clearScreen, takeOutput } from "./console_screen.js";
 import { addFiles } from "./folder_actions.js";
 import { ListHint, endMeaning } from "./run_end.js";
 import { askForDraw, askForFill, askForFocus, state } from "./state.js";
-import { linesText } from "./wording.js";
+import { hintsOf, linesText } from "./wording.js";
 import { bytesOfPage, workers } from "./workers.js";
 
 // The programs' frames wait for the next painting, which takes them all at once: taken
@@ -36,6 +36,7 @@ export async function runConverter(answers) {
   // read, not announced at every change.
   run.status = "Running…";
   run.progress = "";
+  run.hints = [];
   clearScreen(state.screen);
   askForDraw("run", "console");
   const input = new Uint8Array([
@@ -73,6 +74,7 @@ export async function runConverter(answers) {
   run.status = endMeaning(answer.status, output, errors);
   // The program's hint says the list looks like UTF-8: the switch that follows it is offered.
   run.offered = errors.includes(ListHint) && !run.utf8;
+  run.hints = hintsOf(errors);
   askForFocus("run", { on: run.offered ? "utf8" : "run-status", onlyIfLost: true });
 }
 

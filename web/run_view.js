@@ -3,6 +3,7 @@
 // offer. The skip link past the folder leads here.
 
 import { $, byId, showText } from "./dom.js";
+import { ListHint } from "./run_end.js";
 
 function drawFill(fill) {
   const name = $("answer-name");
@@ -26,6 +27,20 @@ function drawRunFocus(focus) {
   target.focus();
 }
 
+// The program's hints of the last run, one paragraph each; the one that offers the UTF-8
+// switch describes the switch.
+function drawHints(run) {
+  const box = byId("run-hints");
+  if (box.children.length === run.hints.length &&
+    run.hints.every((hint, i) => box.children[i].textContent === hint)) return;
+  box.replaceChildren(...run.hints.map((hint) => {
+    const shown = document.createElement("p");
+    shown.textContent = hint;
+    if (hint.startsWith(ListHint)) shown.id = "utf8-hint";
+    return shown;
+  }));
+}
+
 export function drawRun(state) {
   const { run } = state;
   const idle = state.ready && !run.running;
@@ -40,7 +55,14 @@ export function drawRun(state) {
   } else {
     shown.dataset.exitStatus = String(run.exitStatus);
   }
+  drawHints(run);
   byId("utf8-field").classList.toggle("offered", run.offered);
+  // Offered, the switch is described by the hint that offers it, where focus goes.
+  if (run.offered) {
+    $("utf8").setAttribute("aria-describedby", "utf8-hint");
+  } else {
+    $("utf8").removeAttribute("aria-describedby");
+  }
   if (state.fill) drawFill(state.fill);
   if (state.focus?.view === "run") drawRunFocus(state.focus);
   if (state.ready) document.documentElement.dataset.ready = "true";

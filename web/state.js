@@ -42,6 +42,8 @@ export const state = {
     status: "",
     progress: "",
     exitStatus: null,
+    // The hints the last run wrote on standard error, each a line of its own words.
+    hints: [],
     // What became of the adds that waited for the run's end.
     afterRun: [],
   },

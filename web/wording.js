@@ -26,3 +26,10 @@ export function verdictText(shown) {
   return shown.fault.offset === null ? `Cannot be read: ${shown.fault.message}.` :
     `Invalid at byte ${shown.fault.offset}: ${shown.fault.message}.`;
 }
+
+// The program's hints among the lines it wrote on standard error, `errors`: each line of
+// its own that starts with its name, as the console shows it.
+export function hintsOf(errors) {
+  return errors.split("\n").map((line) => line.replace(/\r/g, ""))
+    .filter((line) => line.startsWith("asc2grp: "));
+}

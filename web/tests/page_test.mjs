@@ -76,6 +76,23 @@ function assertClean(watch) {
   assert.deepEqual(watch.errors, [], "errors in the page");
 }
 
+// What a screen reader is told of the element `selector`, as Chromium computes it: its
+// role, its name and its description.
+async function accessibleOf(page, selector) {
+  const node = await page.accessibility.snapshot({ root: await page.$(selector),
+    interestingOnly: false });
+  return { role: node?.role, name: node?.name ?? "", description: node?.description ?? "" };
+}
+
+// How a change of the element `selector` is announced: by the live region around it,
+// "polite" or "assertive", or "off" outside any.
+const liveOf = (page, selector) => page.$eval(selector, (element) => {
+  const region = element.closest("[aria-live], [role=status], [role=alert]");
+  if (!region) return "off";
+  return region.getAttribute("aria-live") ??
+    (region.getAttribute("role") === "alert" ? "assertive" : "polite");
+});
+
 // The folder's rows, once every one is in its place (the page places those in sight first).
 async function filesShown(page) {
   await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
@@ -236,6 +253,12 @@ describe("the page in Chromium", () => {
     assert.equal(await page.$eval("#utf8-field", (field) => field.classList.contains("offered")),
       true, "the switch is offered");
     assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "utf8");
+    // The switch that takes focus is described by the hint that offers it, which is
+    // announced as it comes.
+    const hint = plain.stderr.toString("latin1").trim();
+    assert.match(hint, /^asc2grp: the list looks like UTF-8;/);
+    assert.equal((await accessibleOf(page, testId("utf8"))).description, hint);
+    assert.equal(await liveOf(page, "#utf8-hint"), "polite");
     const second = await runInPage(page, { id: "ab", utf8: true });
     const native = nativeRun({ "utf8.txt": utf8List }, answers("utf8.txt", "ab"), ["--utf8"]);
     assert.equal(second.status, 0);
@@ -286,6 +309,16 @@ describe("the page in Chromium", () => {
     assert.equal(shown.text,
       screenOf(Buffer.concat([native.stdout, Buffer.from("\r\n"), native.stderr])));
     assert.match(shown.text, /Problem 1104: List line 2 is not UTF-8\.\nasc2grp: AB0\.GRP is left /);
+    // The status says which line, as the report does, and is announced; so is the hint.
+    const said = "Exit status 1: the report above says what failed: with --utf8, bytes " +
+      "among the first 47 characters of line 2 are not UTF-8.";
+    assert.equal(await page.$eval("#run-status", (status) => status.textContent), said);
+    assert.equal(await liveOf(page, "#run-status"), "polite");
+    assert.deepEqual(await accessibleOf(page, "#run-status"),
+      { role: "status", name: said, description: "" });
+    assert.deepEqual(await page.$$eval(`${testId("hints")} p`, (all) =>
+      all.map((hint) => hint.textContent)), [native.stderr.toString("latin1").trim()]);
+    assert.equal(await liveOf(page, `${testId("hints")} p`), "polite");
     // A group file with not even its header is no group file, whatever made it.
     assert.deepEqual(await filesShown(page), [["cafe.txt", `${notUtf8List.length} bytes`, ""],
       ["AB0.GRP", "0 bytes", "invalid"]]);
@@ -471,6 +504,11 @@ describe("the page in Chromium", () => {
         !(button.getAttribute("aria-label") || button.textContent.trim())).map((b) => b.outerHTML),
     ]);
     assert.deepEqual(unlabelled, []);
+    // The status that took focus at the run's end is named by what it says, and the
+    // viewer's table, which scrolls on a narrow screen, is named too.
+    assert.deepEqual(await accessibleOf(page, "#run-status"), { role: "status",
+      name: "Exit status 0: the list was converted.", description: "" });
+    assert.equal((await accessibleOf(page, "#viewer-section .scroll")).name, "The file's entries");
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= 360, `the page is ${width} pixels wide`);
     await saveScreenshot(page, "keyboard-360.png");
@@ -778,6 +816,7 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), short, long);
       assert.deepEqual(await offerOf(), [`${long} is in the folder as ${short}: the program ` +
         "takes a name of at most 12 characters, all of code page 437. " + `Keep ${long}`]);
+      assert.equal(await liveOf(page, testId("short-name")), "polite", long);
       if (short === "phone-li.txt") {
         const shown = await runInPage(page, { id: "ab" });
         const native = nativeRun({ "phone-li.txt": sample }, answers("phone-li.txt", "ab"));
