@@ -1186,6 +1186,19 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await page.close();
     });
 
+  it("holds the identifier to 5 characters, and says so", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await page.click(testId("answer-id"));
+    await page.keyboard.type("abcdefg");
+    assert.equal(await page.$eval(testId("answer-id"), (input) => input.value), "abcde");
+    assert.equal((await accessibleOf(page, testId("answer-id"))).description,
+      "At most 5 characters.");
+    assert.ok(await page.$eval("#answer-id-hint", (hint) => hint.offsetHeight > 0),
+      "the hint is seen");
+    assertClean(watch);
+    await page.close();
+  });
+
   it("shows the sample's button in the first screen of a narrow phone on a first visit",
     async () => {
       const context = await browser.createBrowserContext();
