@@ -6,7 +6,7 @@ import { clearScreen, takeOutput } from "./console_screen.js";
 import { addFiles } from "./folder_actions.js";
 import { ListHint, endMeaning } from "./run_end.js";
 import { askForDraw, askForFill, askForFocus, state } from "./state.js";
-import { hintsOf, linesText } from "./wording.js";
+import { NoListNamed, hintsOf, linesText } from "./wording.js";
 import { bytesOfPage, workers } from "./workers.js";
 
 // The programs' frames wait for the next painting, which takes them all at once: taken
@@ -29,6 +29,14 @@ function showOutput(bytes) {
 export async function runConverter(answers) {
   const { run } = state;
   if (run.running) return;
+  const name = answers.name.replace(/[\r\n]/g, "");
+  // An empty first answer would read a list typed at the console, which the page has no
+  // way to type: the run would convert an empty list and call it a success.
+  if (name === "") {
+    run.status = NoListNamed;
+    askForFocus("run", { on: "answer-name" });
+    return;
+  }
   run.running = true;
   run.afterRun = [];
   run.exitStatus = null;
@@ -40,7 +48,7 @@ export async function runConverter(answers) {
   clearScreen(state.screen);
   askForDraw("run", "console");
   const input = new Uint8Array([
-    ...textToCp437(answers.name.replace(/[\r\n]/g, "")), 0x0a,
+    ...textToCp437(name), 0x0a,
     ...textToCp437(answers.id.replace(/[\r\n]/g, "")), 0x0a]);
   let output = "";
   let errors = "";

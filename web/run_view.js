@@ -22,8 +22,8 @@ function drawRunFocus(focus) {
   const lost = !active || active === document.body || byId("run-form").contains(active) ||
     active === $("sample");
   if (focus.onlyIfLost && !lost) return;
-  const target = { "answer-id": $("answer-id"), "utf8": $("utf8"),
-    "run-status": byId("run-status"), "run-title": byId("run-title") }[focus.on];
+  const target = { "answer-name": $("answer-name"), "answer-id": $("answer-id"),
+    "utf8": $("utf8"), "run-status": byId("run-status"), "run-title": byId("run-title") }[focus.on];
   target.focus();
 }
 

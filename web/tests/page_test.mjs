@@ -93,6 +93,13 @@ const liveOf = (page, selector) => page.$eval(selector, (element) => {
     (region.getAttribute("role") === "alert" ? "assertive" : "polite");
 });
 
+// The run's status once it says how the run ended, or that it did not start.
+async function runSaysAtEnd(page) {
+  await page.waitForFunction(() => !["", "Running…"].includes(
+    document.querySelector("#run-status").textContent));
+  return page.$eval("#run-status", (status) => status.textContent);
+}
+
 // The folder's rows, once every one is in its place (the page places those in sight first).
 async function filesShown(page) {
   await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
@@ -1185,6 +1192,20 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assertClean(watch);
       await page.close();
     });
+
+  it("refuses an empty first answer before a run, saying to pick or name a list", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await startRun(page, { name: "", id: "ab" });
+    assert.equal(await runSaysAtEnd(page), "Pick a list or type its name first: an empty " +
+      "first answer would read a list typed at the console, which the page cannot take.");
+    // No run: the console is as it was, and no group file was made.
+    assert.deepEqual(await page.$eval(testId("console"), (shown) =>
+      [shown.hasAttribute("data-exit-status"), shown.textContent]), [false, ""]);
+    assert.deepEqual(await filesShown(page), []);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "answer-name");
+    assertClean(watch);
+    await page.close();
+  });
 
   it("holds the identifier to 5 characters, and says so", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
