@@ -95,6 +95,10 @@ export async function trySample() {
   return runConverter(answers);
 }
 
+export function nameTyped() {
+  state.run.nameTyped += 1;
+}
+
 export function utf8Switched(on) {
   state.run.utf8 = on;
   state.run.offered = false;

@@ -73,6 +73,7 @@ export function listenRun(actions) {
     event.preventDefault();
     actions.runConverter({ name: $("answer-name").value, id: $("answer-id").value });
   });
+  $("answer-name").addEventListener("input", () => actions.nameTyped());
   const utf8 = $("utf8");
   // The switch as the browser gives it (it may keep it from the page's last visit).
   actions.utf8Switched(utf8.checked);

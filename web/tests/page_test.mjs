@@ -100,6 +100,36 @@ async function runSaysAtEnd(page) {
   return page.$eval("#run-status", (status) => status.textContent);
 }
 
+// Holds the folder's worker's answers in window.heldAnswers while it is an array, until
+// window.releaseAnswers(); window.addsAsked counts the adds the page has asked of it. An
+// add is then as slow as a test needs, whatever the machine.
+function holdWorkerAnswers() {
+  const PageWorker = window.Worker;
+  window.addsAsked = 0;
+  window.heldAnswers = null;
+  window.releaseAnswers = () => {
+    const held = window.heldAnswers ?? [];
+    window.heldAnswers = null;
+    for (const deliver of held) deliver();
+  };
+  window.Worker = class extends PageWorker {
+    postMessage(message, ...rest) {
+      if (message?.type === "add") window.addsAsked += 1;
+      super.postMessage(message, ...rest);
+    }
+
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        if (window.heldAnswers) {
+          window.heldAnswers.push(() => handler.call(this, event));
+        } else {
+          handler.call(this, event);
+        }
+      };
+    }
+  };
+}
+
 // The folder's rows, once every one is in its place (the page places those in sight first).
 async function filesShown(page) {
   await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
@@ -1216,6 +1246,27 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       "At most 5 characters.");
     assert.ok(await page.$eval("#answer-id-hint", (hint) => hint.offsetHeight > 0),
       "the hint is seen");
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("keeps what the person types into the first answer while a list is added", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url,
+      { beforeLoad: holdWorkerAnswers });
+    await page.evaluate(() => { window.heldAnswers = []; });
+    await addFiles(page, writeList("l.txt", fs.readFileSync(phoneList)));
+    // The add has begun, and waits for the folder's answer while the person types.
+    await page.waitForFunction(() => window.addsAsked === 1);
+    await page.click(testId("answer-name"));
+    await page.keyboard.type("mine.txt");
+    await page.evaluate(() => window.releaseAnswers());
+    await waitForRow(page, "l.txt");
+    assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), "mine.txt");
+    // Untouched through the next add, the first answer names the list added.
+    await addFiles(page, writeList("next.txt", fs.readFileSync(phoneList)));
+    await waitForRow(page, "next.txt");
+    await page.waitForFunction(() =>
+      document.querySelector('[data-testid="answer-name"]').value === "next.txt");
     assertClean(watch);
     await page.close();
   });
