@@ -34,6 +34,7 @@ export async function runConverter(answers) {
   // way to type: the run would convert an empty list and call it a success.
   if (name === "") {
     run.status = NoListNamed;
+    askForDraw("run");
     askForFocus("run", { on: "answer-name" });
     return;
   }
