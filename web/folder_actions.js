@@ -50,6 +50,8 @@ export function takeListing(listing) {
 export async function addFiles(files, at = performance.timeOrigin + performance.now()) {
   if (files.length === 0) return;
   const { run } = state;
+  // What the person types into the first answer while the add goes is theirs to keep.
+  const typed = run.nameTyped;
   const names = namesForAdding(files.map((file) => file.name),
     state.folder.files.map((file) => file.name));
   const adding = [];
@@ -95,7 +97,7 @@ export async function addFiles(files, at = performance.timeOrigin + performance.
     sayInFolder(told.join(" "));
   }
   const list = adding.find(({ name }) => !isGroupFile(name) && !kept.has(name));
-  if (list) askForFill({ name: cp437ToText(list.name) });
+  if (list && run.nameTyped === typed) askForFill({ name: cp437ToText(list.name) });
 }
 
 // Renames the file `from` to the base name of `text`; false, said in the folder, when that

@@ -15,7 +15,7 @@ import {
 } from "./folder_actions.js";
 import { drawFolder, listenFolder } from "./folder_view.js";
 import {
-  programsReady, runConverter, skipToConsole, trySample, utf8Switched,
+  nameTyped, programsReady, runConverter, skipToConsole, trySample, utf8Switched,
 } from "./run_actions.js";
 import { drawRun, listenRun } from "./run_view.js";
 import { askForDraw, drawViewsWith, state } from "./state.js";
@@ -55,7 +55,7 @@ async function start() {
   listenDrops({ dragEntered, dragLeft, dropped, addFiles });
   listenDownloads({ downloadZip, leavingLosesFiles });
   listenViewer({ closeViewer, saveAsList });
-  listenRun({ runConverter, utf8Switched, trySample, skipToConsole });
+  listenRun({ runConverter, utf8Switched, trySample, skipToConsole, nameTyped });
   listenAbout({ aboutToggled });
   rememberAbout();
   const wasm = await bytesOfPage("programs-wasm", "programs.wasm");

@@ -6,7 +6,7 @@ import { clearScreen, takeOutput } from "./console_screen.js";
 import { addFiles } from "./folder_actions.js";
 import { ListHint, endMeaning } from "./run_end.js";
 import { askForDraw, askForFill, askForFocus, state } from "./state.js";
-import { linesText } from "./wording.js";
+import { NoListNamed, hintsOf, linesText } from "./wording.js";
 import { bytesOfPage, workers } from "./workers.js";
 
 // The programs' frames wait for the next painting, which takes them all at once: taken
@@ -29,6 +29,15 @@ function showOutput(bytes) {
 export async function runConverter(answers) {
   const { run } = state;
   if (run.running) return;
+  const name = answers.name.replace(/[\r\n]/g, "");
+  // An empty first answer would read a list typed at the console, which the page has no
+  // way to type: the run would convert an empty list and call it a success.
+  if (name === "") {
+    run.status = NoListNamed;
+    askForDraw("run");
+    askForFocus("run", { on: "answer-name" });
+    return;
+  }
   run.running = true;
   run.afterRun = [];
   run.exitStatus = null;
@@ -36,10 +45,11 @@ export async function runConverter(answers) {
   // read, not announced at every change.
   run.status = "Running…";
   run.progress = "";
+  run.hints = [];
   clearScreen(state.screen);
   askForDraw("run", "console");
   const input = new Uint8Array([
-    ...textToCp437(answers.name.replace(/[\r\n]/g, "")), 0x0a,
+    ...textToCp437(name), 0x0a,
     ...textToCp437(answers.id.replace(/[\r\n]/g, "")), 0x0a]);
   let output = "";
   let errors = "";
@@ -73,6 +83,7 @@ export async function runConverter(answers) {
   run.status = endMeaning(answer.status, output, errors);
   // The program's hint says the list looks like UTF-8: the switch that follows it is offered.
   run.offered = errors.includes(ListHint) && !run.utf8;
+  run.hints = hintsOf(errors);
   askForFocus("run", { on: run.offered ? "utf8" : "run-status", onlyIfLost: true });
 }
 
@@ -83,6 +94,10 @@ export async function trySample() {
   const answers = { name: "phone.txt", id: "ab" };
   askForFill(answers);
   return runConverter(answers);
+}
+
+export function nameTyped() {
+  state.run.nameTyped += 1;
 }
 
 export function utf8Switched(on) {

@@ -8,6 +8,14 @@ import { ReportCauses, StatusMeanings, StopCodes, StopSites } from "./program_ta
 // The program's hint that the list looks like UTF-8, by its start.
 export const ListHint = "asc2grp: the list looks like UTF-8;";
 
+// The cause `[start, end, words]` of `report`. Where the words speak of the part of the
+// report that differs from run to run as N (the list's line), that part is put in its place:
+// the person is told which line, as the console above tells it.
+function causeOf([start, end, words], report) {
+  const part = report.slice(start.length, report.length - end.length);
+  return /^\d+$/.test(part) ? words.replace(/\bN\b/g, part) : words;
+}
+
 // The end of a run with exit status `status`, its standard output and error as text.
 export function endMeaning(status, output, errors) {
   let meaning = StatusMeanings.get(status);
@@ -16,7 +24,7 @@ export function endMeaning(status, output, errors) {
       .filter((line) => line !== "").pop() ?? "";
     const cause = ReportCauses.find(([start, end]) => report.startsWith(start) &&
       report.endsWith(end));
-    if (cause) meaning += `: ${cause[2]}`;
+    if (cause) meaning += `: ${causeOf(cause, report)}`;
   } else if (meaning === undefined) {
     const stop = /Runtime error \d+ at ([0-9A-F]{4}:[0-9A-F]{4})\./.exec(errors);
     meaning = `a runtime stop, ${StopCodes.get(status) ?? "a code of its own"}`;

@@ -14,10 +14,13 @@ it("says what each end means: a conversion, a report, a wrong argument, a runtim
       "in its name)."],
     [1, `${prompts}Problem 1104: List line 2 is not UTF-8.\n`, "",
       "Exit status 1: the report above says what failed: with --utf8, bytes among the first " +
-      "47 characters of line N are not UTF-8."],
+      "47 characters of line 2 are not UTF-8."],
     [1, `${prompts}Problem 1104: List line 3 is not UTF-16.\n`, "",
-      "Exit status 1: the report above says what failed: in a UTF-16 list, line N holds half " +
+      "Exit status 1: the report above says what failed: in a UTF-16 list, line 3 holds half " +
       "a character (a lone surrogate, or a last byte alone)."],
+    [1, `${prompts}Problem 1105: List line 12345 holds a character code page 437 lacks.\n`, "",
+      "Exit status 1: the report above says what failed: with --utf8 or UTF-16, one of the " +
+      "first 47 characters of line 12345 has no code page 437 byte."],
     // A report the page has no words for is named by the console above it.
     [1, `${prompts}Something else went wrong.\r\n`, "",
       "Exit status 1: the report above says what failed."],

@@ -3,6 +3,7 @@
 // offer. The skip link past the folder leads here.
 
 import { $, byId, showText } from "./dom.js";
+import { ListHint } from "./run_end.js";
 
 function drawFill(fill) {
   const name = $("answer-name");
@@ -21,9 +22,23 @@ function drawRunFocus(focus) {
   const lost = !active || active === document.body || byId("run-form").contains(active) ||
     active === $("sample");
   if (focus.onlyIfLost && !lost) return;
-  const target = { "answer-id": $("answer-id"), "utf8": $("utf8"),
-    "run-status": byId("run-status"), "run-title": byId("run-title") }[focus.on];
+  const target = { "answer-name": $("answer-name"), "answer-id": $("answer-id"),
+    "utf8": $("utf8"), "run-status": byId("run-status"), "run-title": byId("run-title") }[focus.on];
   target.focus();
+}
+
+// The program's hints of the last run, one paragraph each; the one that offers the UTF-8
+// switch describes the switch.
+function drawHints(run) {
+  const box = byId("run-hints");
+  if (box.children.length === run.hints.length &&
+    run.hints.every((hint, i) => box.children[i].textContent === hint)) return;
+  box.replaceChildren(...run.hints.map((hint) => {
+    const shown = document.createElement("p");
+    shown.textContent = hint;
+    if (hint.startsWith(ListHint)) shown.id = "utf8-hint";
+    return shown;
+  }));
 }
 
 export function drawRun(state) {
@@ -40,7 +55,14 @@ export function drawRun(state) {
   } else {
     shown.dataset.exitStatus = String(run.exitStatus);
   }
+  drawHints(run);
   byId("utf8-field").classList.toggle("offered", run.offered);
+  // Offered, the switch is described by the hint that offers it, where focus goes.
+  if (run.offered) {
+    $("utf8").setAttribute("aria-describedby", "utf8-hint");
+  } else {
+    $("utf8").removeAttribute("aria-describedby");
+  }
   if (state.fill) drawFill(state.fill);
   if (state.focus?.view === "run") drawRunFocus(state.focus);
   if (state.ready) document.documentElement.dataset.ready = "true";
@@ -51,6 +73,7 @@ export function listenRun(actions) {
     event.preventDefault();
     actions.runConverter({ name: $("answer-name").value, id: $("answer-id").value });
   });
+  $("answer-name").addEventListener("input", () => actions.nameTyped());
   const utf8 = $("utf8");
   // The switch as the browser gives it (it may keep it from the page's last visit).
   actions.utf8Switched(utf8.checked);

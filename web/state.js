@@ -42,6 +42,11 @@ export const state = {
     status: "",
     progress: "",
     exitStatus: null,
+    // The hints the last run wrote on standard error, each a line of its own words.
+    hints: [],
+    // How many times the person has typed into the first answer: an add fills it only
+    // when this is as it was when the add began.
+    nameTyped: 0,
     // What became of the adds that waited for the run's end.
     afterRun: [],
   },

@@ -26,3 +26,14 @@ export function verdictText(shown) {
   return shown.fault.offset === null ? `Cannot be read: ${shown.fault.message}.` :
     `Invalid at byte ${shown.fault.offset}: ${shown.fault.message}.`;
 }
+
+// Said in place of a run whose first answer is empty.
+export const NoListNamed = "Pick a list or type its name first: an empty first answer " +
+  "would read a list typed at the console, which the page cannot take.";
+
+// The program's hints among the lines it wrote on standard error, `errors`: each line of
+// its own that starts with its name, as the console shows it.
+export function hintsOf(errors) {
+  return errors.split("\n").map((line) => line.replace(/\r/g, ""))
+    .filter((line) => line.startsWith("asc2grp: "));
+}

@@ -1,9 +1,9 @@
 // The page's own words under node: sizes and counts as the folder and the run show them,
-// and the viewer's verdict from grpview's JSON.
+// the viewer's verdict from grpview's JSON, and the program's hints among its other lines.
 import assert from "node:assert/strict";
 import { it } from "node:test";
 
-import { entriesText, linesText, sizeText, verdictText } from "./wording.js";
+import { entriesText, hintsOf, linesText, sizeText, verdictText } from "./wording.js";
 
 it("writes sizes, counts and entry counts as the folder and the run show them", () => {
   assert.deepEqual([0, 1, 2, 1094, 198198000].map(sizeText),
@@ -26,4 +26,19 @@ it("says the viewer's verdict from grpview's JSON of the file", () => {
       "Cannot be read: Dos Error 5."],
   ];
   for (const [shown, said] of cases) assert.equal(verdictText(shown), said);
+});
+
+it("takes the program's hints from standard error, each whole, and nothing else", () => {
+  const cases = [
+    ["", []],
+    ["asc2grp: the list looks like UTF-8; asc2grp --utf8 turns its characters into code " +
+      "page 437.\n", ["asc2grp: the list looks like UTF-8; asc2grp --utf8 turns its " +
+      "characters into code page 437."]],
+    // Two hints, with the line ends DOS writes; a runtime stop's line is no hint.
+    ["Runtime error 101 at 0002:0001.\r\nasc2grp: AB0.GRP is left incomplete (0 bytes).\r\n" +
+      "asc2grp: this folder also holds AB1.GRP, which this run did not make.\r\n",
+    ["asc2grp: AB0.GRP is left incomplete (0 bytes).",
+      "asc2grp: this folder also holds AB1.GRP, which this run did not make."]],
+  ];
+  for (const [errors, hints] of cases) assert.deepEqual(hintsOf(errors), hints, errors);
 });

@@ -77,3 +77,21 @@ it("asks in Firefox before the page is left while a group file made in it is not
     assert.deepEqual(watch.errors, [], "errors in the page");
     await page.close();
   });
+
+it("shows the sample's button in the first screen of a narrow phone in Firefox", async () => {
+  // A first visit, in a browser context of its own; Firefox lays text out in its own fonts.
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, watch } = await openPage(context, pageAlone().url);
+    await page.setViewport({ width: 360, height: 640 });
+    const box = await page.$eval(testId("sample"), (button) => {
+      const { top, bottom, left, right } = button.getBoundingClientRect();
+      return { top, bottom, left, right, width: innerWidth, height: innerHeight };
+    });
+    assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
+      box.right <= box.width, JSON.stringify(box));
+    assert.deepEqual(watch.errors, [], "errors in the page");
+  } finally {
+    await context.close();
+  }
+});

@@ -76,6 +76,60 @@ function assertClean(watch) {
   assert.deepEqual(watch.errors, [], "errors in the page");
 }
 
+// What a screen reader is told of the element `selector`, as Chromium computes it: its
+// role, its name and its description.
+async function accessibleOf(page, selector) {
+  const node = await page.accessibility.snapshot({ root: await page.$(selector),
+    interestingOnly: false });
+  return { role: node?.role, name: node?.name ?? "", description: node?.description ?? "" };
+}
+
+// How a change of the element `selector` is announced: by the live region around it,
+// "polite" or "assertive", or "off" outside any.
+const liveOf = (page, selector) => page.$eval(selector, (element) => {
+  const region = element.closest("[aria-live], [role=status], [role=alert]");
+  if (!region) return "off";
+  return region.getAttribute("aria-live") ??
+    (region.getAttribute("role") === "alert" ? "assertive" : "polite");
+});
+
+// The run's status once it says how the run ended, or that it did not start.
+async function runSaysAtEnd(page) {
+  await page.waitForFunction(() => !["", "Running…"].includes(
+    document.querySelector("#run-status").textContent));
+  return page.$eval("#run-status", (status) => status.textContent);
+}
+
+// Holds the folder's worker's answers in window.heldAnswers while it is an array, until
+// window.releaseAnswers(); window.addsAsked counts the adds the page has asked of it. An
+// add is then as slow as a test needs, whatever the machine.
+function holdWorkerAnswers() {
+  const PageWorker = window.Worker;
+  window.addsAsked = 0;
+  window.heldAnswers = null;
+  window.releaseAnswers = () => {
+    const held = window.heldAnswers ?? [];
+    window.heldAnswers = null;
+    for (const deliver of held) deliver();
+  };
+  window.Worker = class extends PageWorker {
+    postMessage(message, ...rest) {
+      if (message?.type === "add") window.addsAsked += 1;
+      super.postMessage(message, ...rest);
+    }
+
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        if (window.heldAnswers) {
+          window.heldAnswers.push(() => handler.call(this, event));
+        } else {
+          handler.call(this, event);
+        }
+      };
+    }
+  };
+}
+
 // The folder's rows, once every one is in its place (the page places those in sight first).
 async function filesShown(page) {
   await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
@@ -236,6 +290,12 @@ describe("the page in Chromium", () => {
     assert.equal(await page.$eval("#utf8-field", (field) => field.classList.contains("offered")),
       true, "the switch is offered");
     assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "utf8");
+    // The switch that takes focus is described by the hint that offers it, which is
+    // announced as it comes.
+    const hint = plain.stderr.toString("latin1").trim();
+    assert.match(hint, /^asc2grp: the list looks like UTF-8;/);
+    assert.equal((await accessibleOf(page, testId("utf8"))).description, hint);
+    assert.equal(await liveOf(page, "#utf8-hint"), "polite");
     const second = await runInPage(page, { id: "ab", utf8: true });
     const native = nativeRun({ "utf8.txt": utf8List }, answers("utf8.txt", "ab"), ["--utf8"]);
     assert.equal(second.status, 0);
@@ -286,6 +346,16 @@ describe("the page in Chromium", () => {
     assert.equal(shown.text,
       screenOf(Buffer.concat([native.stdout, Buffer.from("\r\n"), native.stderr])));
     assert.match(shown.text, /Problem 1104: List line 2 is not UTF-8\.\nasc2grp: AB0\.GRP is left /);
+    // The status says which line, as the report does, and is announced; so is the hint.
+    const said = "Exit status 1: the report above says what failed: with --utf8, bytes " +
+      "among the first 47 characters of line 2 are not UTF-8.";
+    assert.equal(await page.$eval("#run-status", (status) => status.textContent), said);
+    assert.equal(await liveOf(page, "#run-status"), "polite");
+    assert.deepEqual(await accessibleOf(page, "#run-status"),
+      { role: "status", name: said, description: "" });
+    assert.deepEqual(await page.$$eval(`${testId("hints")} p`, (all) =>
+      all.map((hint) => hint.textContent)), [native.stderr.toString("latin1").trim()]);
+    assert.equal(await liveOf(page, `${testId("hints")} p`), "polite");
     // A group file with not even its header is no group file, whatever made it.
     assert.deepEqual(await filesShown(page), [["cafe.txt", `${notUtf8List.length} bytes`, ""],
       ["AB0.GRP", "0 bytes", "invalid"]]);
@@ -471,6 +541,11 @@ describe("the page in Chromium", () => {
         !(button.getAttribute("aria-label") || button.textContent.trim())).map((b) => b.outerHTML),
     ]);
     assert.deepEqual(unlabelled, []);
+    // The status that took focus at the run's end is named by what it says, and the
+    // viewer's table, which scrolls on a narrow screen, is named too.
+    assert.deepEqual(await accessibleOf(page, "#run-status"), { role: "status",
+      name: "Exit status 0: the list was converted.", description: "" });
+    assert.equal((await accessibleOf(page, "#viewer-section .scroll")).name, "The file's entries");
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= 360, `the page is ${width} pixels wide`);
     await saveScreenshot(page, "keyboard-360.png");
@@ -778,6 +853,7 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), short, long);
       assert.deepEqual(await offerOf(), [`${long} is in the folder as ${short}: the program ` +
         "takes a name of at most 12 characters, all of code page 437. " + `Keep ${long}`]);
+      assert.equal(await liveOf(page, testId("short-name")), "polite", long);
       if (short === "phone-li.txt") {
         const shown = await runInPage(page, { id: "ab" });
         const native = nativeRun({ "phone-li.txt": sample }, answers("phone-li.txt", "ab"));
@@ -1192,6 +1268,69 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await page.close();
     });
 
+  it("refuses an empty first answer before a run, saying to pick or name a list", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await startRun(page, { name: "", id: "ab" });
+    assert.equal(await runSaysAtEnd(page), "Pick a list or type its name first: an empty " +
+      "first answer would read a list typed at the console, which the page cannot take.");
+    // No run: the console is as it was, and no group file was made.
+    assert.deepEqual(await page.$eval(testId("console"), (shown) =>
+      [shown.hasAttribute("data-exit-status"), shown.textContent]), [false, ""]);
+    assert.deepEqual(await filesShown(page), []);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "answer-name");
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("holds the identifier to 5 characters, and says so", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await page.click(testId("answer-id"));
+    await page.keyboard.type("abcdefg");
+    assert.equal(await page.$eval(testId("answer-id"), (input) => input.value), "abcde");
+    assert.equal((await accessibleOf(page, testId("answer-id"))).description,
+      "At most 5 characters.");
+    assert.ok(await page.$eval("#answer-id-hint", (hint) => hint.offsetHeight > 0),
+      "the hint is seen");
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("keeps what the person types into the first answer while a list is added", async () => {
+    const { page, watch } = await openPage(browser, pageAlone().url,
+      { beforeLoad: holdWorkerAnswers });
+    await page.evaluate(() => { window.heldAnswers = []; });
+    await addFiles(page, writeList("l.txt", fs.readFileSync(phoneList)));
+    // The add has begun, and waits for the folder's answer while the person types.
+    await page.waitForFunction(() => window.addsAsked === 1);
+    await page.click(testId("answer-name"));
+    await page.keyboard.type("mine.txt");
+    await page.evaluate(() => window.releaseAnswers());
+    await waitForRow(page, "l.txt");
+    assert.equal(await page.$eval(testId("answer-name"), (input) => input.value), "mine.txt");
+    // Untouched through the next add, the first answer names the list added.
+    await addFiles(page, writeList("next.txt", fs.readFileSync(phoneList)));
+    await waitForRow(page, "next.txt");
+    await page.waitForFunction(() =>
+      document.querySelector('[data-testid="answer-name"]').value === "next.txt");
+    assertClean(watch);
+    await page.close();
+  });
+
+  it("shows the sample's button in the first screen of a narrow phone on a first visit",
+    async () => {
+      const context = await browser.createBrowserContext();
+      const { page, watch } = await openPage(context, pageAlone().url);
+      await page.setViewport({ width: 360, height: 640 });
+      const box = await page.$eval(testId("sample"), (button) => {
+        const { top, bottom, left, right } = button.getBoundingClientRect();
+        return { top, bottom, left, right, width: innerWidth, height: innerHeight };
+      });
+      assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
+        box.right <= box.width, JSON.stringify(box));
+      assertClean(watch);
+      await context.close();
+    });
+
   it("says what the end of a run means, in the README's words", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
     await addFiles(page, phoneList);
@@ -1206,7 +1345,7 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       [{ name: "missing.txt", id: "ab" }, 1, "Exit status 1: the report above says what " +
         "failed: no such list (or no such folder in its name)."],
       [{ name: "cafe.txt", id: "ab", utf8: true }, 1, "Exit status 1: the report above says " +
-        "what failed: with --utf8, bytes among the first 47 characters of line N are not " +
+        "what failed: with --utf8, bytes among the first 47 characters of line 2 are not " +
         "UTF-8."],
       [{ name: "changing.txt", id: "ch" }, 161,
         "Exit status 161: a runtime stop, read fault, in reading the list."],
