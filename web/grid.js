@@ -1,6 +1,6 @@
 // Where a key moves within the folder's table, a grid (the ARIA grid pattern): the arrow
 // keys to the next item and row, Page Up and Down ten rows, Home and End a row's ends,
-// with Ctrl the folder's first and last rows. A plain function of places.
+// with Ctrl the folder's first item and its last row's last. A plain function of places.
 
 export const PageRows = 10;
 
@@ -17,18 +17,12 @@ export function gridMove(key, ctrl, at, rows, columns) {
     case "PageUp": row -= PageRows; break;
     case "PageDown": row += PageRows; break;
     case "Home":
-      if (ctrl) {
-        row = 0;
-      } else {
-        column = 0;
-      }
+      if (ctrl) row = 0;
+      column = 0;
       break;
     case "End":
-      if (ctrl) {
-        row = rows - 1;
-      } else {
-        column = columns - 1;
-      }
+      if (ctrl) row = rows - 1;
+      column = columns - 1;
       break;
     default: return null;
   }

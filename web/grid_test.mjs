@@ -17,8 +17,11 @@ it("moves by the arrow keys, ten rows a page, to a row's and the folder's ends",
     ["PageUp", false, [20, 1], [10, 1]],
     ["Home", false, [7, 3], [7, 0]],
     ["End", false, [7, 0], [7, 3]],
-    ["Home", true, [7, 3], [0, 3]],
-    ["End", true, [7, 1], [1001, 1]],
+    // With Ctrl, the grid's first item and its last row's last, from anywhere.
+    ["Home", true, [7, 3], [0, 0]],
+    ["Home", true, [0, 2], [0, 0]],
+    ["End", true, [7, 1], [1001, 3]],
+    ["End", true, [1001, 0], [1001, 3]],
     // At the grid's edges a move stays within it.
     ["ArrowUp", false, [0, 1], [0, 1]],
     ["ArrowDown", false, [1001, 1], [1001, 1]],

@@ -514,9 +514,9 @@ describe("the page in Chromium", () => {
       // The stop stays where it was, on the sample list, now below big.txt.
       assert.equal(await focused(), "name of phone.txt");
       const keys = [
-        [["Control", "End"], "name of AB999.GRP"], [["ArrowDown"], "name of AB999.GRP"],
-        [["End"], "Rename AB999.GRP"], [["PageUp"], "Rename AB989.GRP"],
-        [["ArrowLeft"], "Download AB989.GRP"], [["Home"], "name of AB989.GRP"],
+        [["Control", "End"], "Rename AB999.GRP"], [["ArrowDown"], "Rename AB999.GRP"],
+        [["Home"], "name of AB999.GRP"], [["End"], "Rename AB999.GRP"],
+        [["PageUp"], "Rename AB989.GRP"], [["ArrowLeft"], "Download AB989.GRP"],
         [["Control", "Home"], "name of big.txt"], [["PageDown"], "name of AB8.GRP"],
         [["PageUp"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
         [["ArrowRight"], "Use phone.txt as the list"],
