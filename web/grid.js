@@ -4,6 +4,20 @@
 
 export const PageRows = 10;
 
+// The grid's own heading row counts among its rows, as assistive technology counts them:
+// the table says it has one row more than the folder has files, and the file at `index`
+// is row index + 2, so that a screen reader tells a row's place among all of them,
+// whichever rows it has been given.
+export const HeadingRows = 1;
+
+export function gridRowCount(files) {
+  return files + HeadingRows;
+}
+
+export function gridRowIndex(index) {
+  return index + HeadingRows + 1;
+}
+
 // The place { row, column } that `key` (with Ctrl when `ctrl`) moves to from `at` in a
 // grid of `rows` rows of `columns` items each, kept within it; null for a key the grid
 // leaves to the browser.
