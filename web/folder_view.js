@@ -7,15 +7,21 @@
 import { cp437ToText, shownText } from "./cp437.js";
 import { $, byId, showText } from "./dom.js";
 import { ProgramNameLength, isGroupFile, shownName } from "./folder_names.js";
+import { gridRowCount, gridRowIndex } from "./grid.js";
 import { entriesText, sizeText } from "./wording.js";
 
-// The folder's rows go in groups of this many, one table body each, and the style sheet
-// lays a group out only while it is in sight. A draw places at once the rows of the
-// groups in sight, and the others in the tasks after the next frame, a few groups a task:
-// the exit status and the rows in sight are drawn first, whatever the folder holds. The
-// table is aria-busy until every row is in its place.
+// The folder's rows go in groups of this many, one table body each. The style sheet lays
+// a new group out only while it is in sight, and one marked `laid-out` always: a screen
+// reader is given only the rows the browser has laid out, and reads every row of the
+// folder in browse mode. A draw places at once the rows of the groups in sight, and the
+// others in the tasks after the next frame, a few groups a task; then the groups not laid
+// out yet are, a few a frame: the exit status and the rows in sight are drawn first,
+// whatever the folder holds, and no frame lays out a thousand rows (a browser takes about
+// a tenth of a millisecond a row). The table is aria-busy until every row is in its place
+// and laid out.
 const FolderGroupRows = 20;
 const GroupsATask = 5;
+const GroupsLaidOutAFrame = 10;
 
 // The browser's word on which groups are near the folder's visible part, and the channel
 // that runs the placing of the other groups in tasks of their own.
@@ -101,6 +107,8 @@ function placeGroup(files, table, rows, index) {
     }
     const place = group.rows[i] ?? null;
     if (place !== row) group.insertBefore(row, place);
+    const rowIndex = String(gridRowIndex(start + i));
+    if (row.getAttribute("aria-rowindex") !== rowIndex) row.setAttribute("aria-rowindex", rowIndex);
     row.file = file;
     const size = sizeText(file.size);
     const entries = entriesText(file.entries);
@@ -123,7 +131,8 @@ function groupsLeft(files, table) {
 }
 
 // The rows not in their places yet, a few groups a task; then the groups beyond the last
-// one's, which hold none, go.
+// one's, which hold none, go; then the groups not laid out yet are marked, a few for each
+// frame, the next few after that frame.
 function placeSomeGroups(state) {
   const { files } = state.folder;
   const table = $("folder");
@@ -141,6 +150,12 @@ function placeSomeGroups(state) {
   for (const group of [...table.tBodies].slice(groups)) {
     sightWatch?.unobserve(group);
     group.remove();
+  }
+  const notLaidOut = [...table.tBodies].filter((group) => !group.classList.contains("laid-out"));
+  if (notLaidOut.length > 0) {
+    for (const group of notLaidOut.slice(0, GroupsLaidOutAFrame)) group.classList.add("laid-out");
+    requestAnimationFrame(() => placeLater.port2.postMessage(null));
+    return;
   }
   table.removeAttribute("aria-busy");
   drawStop(state, table, drawnRows(table));
@@ -249,7 +264,9 @@ export function drawFolder(state) {
   for (const index of inSight) placeGroup(files, table, rows, index);
   drawRenaming(state, table, rows);
   drawStop(state, table, rows);
-  const placing = table.tBodies.length > groups || groupsLeft(files, table);
+  table.setAttribute("aria-rowcount", String(gridRowCount(files.length)));
+  const placing = table.tBodies.length > groups || groupsLeft(files, table) ||
+    table.querySelector("tbody:not(.laid-out)") !== null;
   if (placing && !table.hasAttribute("aria-busy")) {
     table.setAttribute("aria-busy", "true");
     placeLater.port1.onmessage = () => placeSomeGroups(state);

@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { it } from "node:test";
 
-import { gridMove } from "./grid.js";
+import { gridMove, gridRowCount, gridRowIndex } from "./grid.js";
 
 it("moves by the arrow keys, ten rows a page, to a row's and the folder's ends", () => {
   // A folder of 1002 rows of 4 items: the name and three buttons.
@@ -17,8 +17,11 @@ it("moves by the arrow keys, ten rows a page, to a row's and the folder's ends",
     ["PageUp", false, [20, 1], [10, 1]],
     ["Home", false, [7, 3], [7, 0]],
     ["End", false, [7, 0], [7, 3]],
-    ["Home", true, [7, 3], [0, 3]],
-    ["End", true, [7, 1], [1001, 1]],
+    // With Ctrl, the grid's first item and its last row's last, from anywhere.
+    ["Home", true, [7, 3], [0, 0]],
+    ["Home", true, [0, 2], [0, 0]],
+    ["End", true, [7, 1], [1001, 3]],
+    ["End", true, [1001, 0], [1001, 3]],
     // At the grid's edges a move stays within it.
     ["ArrowUp", false, [0, 1], [0, 1]],
     ["ArrowDown", false, [1001, 1], [1001, 1]],
@@ -36,5 +39,14 @@ it("moves by the arrow keys, ten rows a page, to a row's and the folder's ends",
 it("leaves every other key to the browser", () => {
   for (const key of ["Tab", "Enter", " ", "Escape", "a"]) {
     assert.equal(gridMove(key, false, { row: 3, column: 1 }, 10, 4), null, key);
+  }
+});
+
+it("numbers the rows as assistive technology counts them, the heading row first", () => {
+  // 1000 group files and their list: 1001 files, 1002 rows with the heading's.
+  assert.equal(gridRowCount(1001), 1002);
+  assert.equal(gridRowCount(0), 1);
+  for (const [index, row] of [[0, 2], [1, 3], [698, 700], [1000, 1002]]) {
+    assert.equal(gridRowIndex(index), row, `the file at ${index}`);
   }
 });

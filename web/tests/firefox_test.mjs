@@ -2,7 +2,8 @@
 // server on 127.0.0.1, the sample
 // list converted as the native program converts it, a group file in the viewer, nothing
 // asked for beyond the page and no error; and what is Firefox's own: the names a drop
-// gives, and the question before a page is left.
+// gives, the question before a page is left, and the folder's grid as Firefox gives it to a
+// screen reader.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -10,21 +11,25 @@ import { after, before, it } from "node:test";
 
 import {
   addFiles, clickInSight, dropFiles, launchFirefox, leavePage, nativeRun, openPage, pageAlone,
-  runInPage, saveScreenshot, screenOf, servePage, sourceRoot, testId, waitForRow,
+  runInPage, saveScreenshot, screenOf, servePage, sourceRoot, temporaryFolder, testId,
+  waitForRow,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
 let browser;
 let server;
+let work;
 
 before(async () => {
   browser = await launchFirefox();
   server = await servePage();
+  work = temporaryFolder("asc2grp-firefox-test-");
 });
 
 after(async () => {
   await browser?.close();
   server?.close();
+  if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
 for (const origin of ["file", "http"]) it(`converts the sample list in Firefox as the native program does, opened over ${origin}`, async () => {
@@ -95,3 +100,28 @@ it("shows the sample's button in the first screen of a narrow phone in Firefox",
     await context.close();
   }
 });
+
+it("gives a screen reader every row of a folder of 1001 files in Firefox, each in its place",
+  async () => {
+    const lines = Array.from({ length: 99000 }, (_, i) =>
+      `Name ${String(i).padStart(6, "0")}`.padEnd(47) + "tail of line\r\n");
+    const list = path.join(work, "big.txt");
+    fs.writeFileSync(list, lines.join(""), "latin1");
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await addFiles(page, list);
+    await waitForRow(page, "big.txt");
+    assert.equal((await runInPage(page, { id: "ab" })).status, 0);
+    await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
+    // Found by role and name in Firefox's accessibility tree: a row whose name is not laid
+    // out has a row heading without a name.
+    const rows = await page.$$('::-p-aria([role="row"])');
+    const heading = await page.$$('::-p-aria([role="rowheader"][name="AB697.GRP"])');
+    assert.deepEqual({
+      rows: rows.length,
+      rowCount: await page.$eval(testId("folder"), (grid) => grid.getAttribute("aria-rowcount")),
+      place: await Promise.all(heading.map((cell) =>
+        cell.evaluate((found) => found.closest("tr").getAttribute("aria-rowindex")))),
+    }, { rows: 1002, rowCount: "1002", place: ["700"] });
+    assert.deepEqual(watch.errors, [], "errors in the page");
+    await page.close();
+  });

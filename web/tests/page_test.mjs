@@ -138,6 +138,36 @@ async function filesShown(page) {
   `${testId("folder")} tr[data-file]`);
 }
 
+// The folder's grid as the browser gives it to assistive technology: the rows it holds
+// (the heading's among them), the row count it says, and each named row's place, null for
+// a row it leaves out (one the browser has not laid out, say). The count and places are
+// the attributes of the elements behind the grid and the rows.
+async function gridAsGiven(page, names) {
+  const session = await page.createCDPSession();
+  try {
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    const attribute = async (node, name) => {
+      const { object } = await session.send("DOM.resolveNode",
+        { backendNodeId: node.backendDOMNodeId });
+      const { result } = await session.send("Runtime.callFunctionOn", {
+        objectId: object.objectId, returnByValue: true, arguments: [{ value: name }],
+        functionDeclaration: "function (name) { return this.getAttribute(name); }",
+      });
+      return result.value;
+    };
+    const grid = nodes.find((node) => node.role?.value === "grid");
+    const rows = nodes.filter((node) => node.role?.value === "row" && !node.ignored);
+    const places = {};
+    for (const name of names) {
+      const row = rows.find((node) => node.name?.value.startsWith(`${name} `));
+      places[name] = row ? await attribute(row, "aria-rowindex") : null;
+    }
+    return { rows: rows.length, rowCount: await attribute(grid, "aria-rowcount"), places };
+  } finally {
+    await session.detach();
+  }
+}
+
 // The group files of the folder, downloaded as the .zip, by the names a zip tool shows.
 async function zipOfPage(page) {
   const folder = fs.mkdtempSync(path.join(work, "download-"));
@@ -233,6 +263,11 @@ describe("the page in Chromium", () => {
         Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
       assert.deepEqual(await filesShown(page),
         [["big.txt", "198,198,000 bytes", ""], ...groupRows]);
+      // A screen reader is given every row, in sight or not, each with its place among the
+      // grid's 1002: the heading's row, the list's, then the group files'.
+      assert.deepEqual(await gridAsGiven(page, ["big.txt", "AB0.GRP", "AB697.GRP", "AB999.GRP"]),
+        { rows: 1002, rowCount: "1002",
+          places: { "big.txt": "2", "AB0.GRP": "3", "AB697.GRP": "700", "AB999.GRP": "1002" } });
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
@@ -275,6 +310,10 @@ describe("the page in Chromium", () => {
         Array.from({ length: 50 }, (_, i) => [`${id}${i}.GRP`, "9,011 bytes", "99"]);
       assert.deepEqual(await filesShown(page), [["list.txt", "301,950 bytes", ""],
         ...rows("AA"), ...rows("AB")]);
+      // Each row says its new place: the rows of the first run moved 50 down.
+      assert.deepEqual(await page.$$eval(`${testId("folder")} tr[data-file]`, (shown) =>
+        shown.map((row) => row.getAttribute("aria-rowindex"))),
+      Array.from({ length: 101 }, (_, i) => String(i + 2)));
       assertClean(watch);
       await page.close();
     });
@@ -589,9 +628,9 @@ describe("the page in Chromium", () => {
       // The stop stays where it was, on the sample list, now below big.txt.
       assert.equal(await focused(), "name of phone.txt");
       const keys = [
-        [["Control", "End"], "name of AB999.GRP"], [["ArrowDown"], "name of AB999.GRP"],
-        [["End"], "Rename AB999.GRP"], [["PageUp"], "Rename AB989.GRP"],
-        [["ArrowLeft"], "Download AB989.GRP"], [["Home"], "name of AB989.GRP"],
+        [["Control", "End"], "Rename AB999.GRP"], [["ArrowDown"], "Rename AB999.GRP"],
+        [["Home"], "name of AB999.GRP"], [["End"], "Rename AB999.GRP"],
+        [["PageUp"], "Rename AB989.GRP"], [["ArrowLeft"], "Download AB989.GRP"],
         [["Control", "Home"], "name of big.txt"], [["PageDown"], "name of AB8.GRP"],
         [["PageUp"], "name of big.txt"], [["ArrowDown"], "name of phone.txt"],
         [["ArrowRight"], "Use phone.txt as the list"],
