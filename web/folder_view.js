@@ -330,9 +330,12 @@ export function listenFolder(actions) {
     actions.renameFromField(row.file.name, event.target.querySelector("input").value);
   });
   // Adding a changed list again is picking it again: the browser lets the page read a
-  // file only as the person hands it over.
+  // file only as the person hands it over. Focus goes to the picker's field first, so it
+  // stays there, as after any pick, once the sentence and its button go.
   byId("changed-lists").addEventListener("click", (event) => {
-    if (event.target.closest("button")) $("add-files").click();
+    if (!event.target.closest("button")) return;
+    $("add-files").focus();
+    $("add-files").click();
   });
   byId("short-names").addEventListener("click", (event) => {
     const offer = event.target.closest("button")?.closest("p");

@@ -776,6 +776,7 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     // Chromium does not tell its size on disk now.
     assert.deepEqual(await filesShown(page), [["list.txt", "changed on disk", ""]]);
     await addAgainInPage(page, file);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "add-files");
     assert.deepEqual(await filesShown(page), [["list.txt", "1,220 bytes", ""]]);
     const again = await runInPage(page, { name: "list.txt", id: "ab" });
     const native = nativeRun({ "list.txt": longer }, answers("list.txt", "ab"));
