@@ -110,7 +110,7 @@ function placeGroup(files, table, rows, index) {
     const rowIndex = String(gridRowIndex(start + i));
     if (row.getAttribute("aria-rowindex") !== rowIndex) row.setAttribute("aria-rowindex", rowIndex);
     row.file = file;
-    const size = sizeText(file.size);
+    const size = file.size === null ? SizeNotTold : sizeText(file.size);
     const entries = entriesText(file.entries);
     if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
     if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
@@ -198,6 +198,32 @@ function drawRenaming(state, table, rows) {
   }
 }
 
+// The size of a list changed on disk since it was added, where the browser does not tell
+// its size now.
+const SizeNotTold = "changed on disk";
+
+// The sentence on a list changed on disk since it was added, with its button, which opens
+// the browser's picker to add it again.
+function changedText(name) {
+  return `${shownName(name)} changed on disk since it was added: add it again, so that a ` +
+    `run reads it as it is now. `;
+}
+
+function drawChanged(state) {
+  const box = byId("changed-lists");
+  const changed = state.folder.files.filter((file) => file.changed).map((file) => file.name);
+  if (box.children.length === changed.length &&
+    changed.every((name, i) => box.children[i].file === name)) return;
+  box.replaceChildren(...changed.map((name) => {
+    const said = document.createElement("p");
+    said.dataset.testid = "changed-on-disk";
+    said.file = name;
+    const again = button(`Add ${shownName(name)} again`, `Add ${shownName(name)} again`);
+    said.append(changedText(name), again);
+    return said;
+  }));
+}
+
 function offerText({ long, short }) {
   return `${shownText(long)} is in the folder as ${shownText(short)}: the program ` +
     `takes a name of at most ${ProgramNameLength} characters, all of code page 437. `;
@@ -274,6 +300,7 @@ export function drawFolder(state) {
   }
   showText(byId("folder-status"), state.folder.says);
   drawOffers(state);
+  drawChanged(state);
   byId("folder-empty").hidden = files.length > 0;
   drawFolderFocus(state, table, rows);
 }
@@ -318,6 +345,14 @@ export function listenFolder(actions) {
     event.preventDefault();
     const row = event.target.closest("tr");
     actions.renameFromField(row.file.name, event.target.querySelector("input").value);
+  });
+  // Adding a changed list again is picking it again: the browser lets the page read a
+  // file only as the person hands it over. Focus goes to the picker's field first, so it
+  // stays there, as after any pick, once the sentence and its button go.
+  byId("changed-lists").addEventListener("click", (event) => {
+    if (!event.target.closest("button")) return;
+    $("add-files").focus();
+    $("add-files").click();
   });
   byId("short-names").addEventListener("click", (event) => {
     const offer = event.target.closest("button")?.closest("p");

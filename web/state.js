@@ -13,7 +13,9 @@ export const state = {
   about: { open: true, kept: false },
   folder: {
     // The folder as the worker last listed it, in its order: { name, size, entries, made,
-    // id, version, content }, each name a folder name (names.js).
+    // id, version, changed, content }, each name a folder name (names.js); a list changed
+    // on disk since it was added has its size on disk now, or null where the browser does
+    // not tell it.
     files: [],
     // The content of each file as the page was last sent it: a File, or the bytes a run
     // wrote, by the file's id.

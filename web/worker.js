@@ -14,6 +14,7 @@
 // While a run goes: { type: "output", id, stream, bytes } and { type: "progress", id,
 // linesRead, listing? }. Then { type: "done", id, status?, failure?, output?, errors?,
 // kept?, refused?, listing }: a listing of the folder follows every message but "view".
+// After a run, { type: "listing", listing } when a list it read changed on disk.
 
 import { Folder, FolderFile, StandardError, StandardOutput, runProgram } from "./host.js";
 import { inFolderOrder, isGroupFile } from "./folder_names.js";
@@ -39,13 +40,22 @@ nowhere.port2.close();
 
 const noSlice = () => ({ start: 0, bytes: new Uint8Array(0) });
 
+// A file changed on disk since it was chosen is not read again: Chromium refuses every
+// read of it, and Firefox would read the bytes there now, but only as many as the file had
+// when it was chosen. Each of its reads fails as a read the browser refuses does, and the
+// page offers to add the file again. `changed` holds its size on disk now, or null where
+// the browser does not tell it.
 function chosenFile(file) {
   const reader = new FileReaderSync();
   let slice = noSlice();
-  return new FolderFile({
+  const source = {
     size: file.size,
     blob: file,  // the file itself, which the page is sent as its content
+    changed: null,
+    read: false,  // a run read it since it was last looked at again
     readSlice(position, length) {
+      if (source.changed) throw new Error("changed on disk since it was chosen");
+      source.read = true;
       const inSlice = position >= slice.start &&
         position + length <= slice.start + slice.bytes.length;
       if (!inSlice) {
@@ -54,8 +64,13 @@ function chosenFile(file) {
         // leaves no slice behind.
         slice = noSlice();
         const end = Math.min(file.size, position + Math.max(length, SliceSize));
-        slice = { start: position,
-          bytes: new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end))) };
+        try {
+          slice = { start: position,
+            bytes: new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end))) };
+        } catch (error) {
+          source.changed = { size: null };
+          throw error;
+        }
       }
       const from = position - slice.start;
       return slice.bytes.subarray(from, from + length);
@@ -64,7 +79,48 @@ function chosenFile(file) {
       nowhere.port1.postMessage(null, [slice.bytes.buffer]);
       slice = noSlice();
     },
-  });
+  };
+  return new FolderFile(source);
+}
+
+// The size of `file` as the browser reads it whole now, or null where it refuses. A whole
+// file is read to its end on disk, which a slice of it is not: Firefox tells this way a
+// file that grew since it was chosen. Read as a stream, so memory stays flat.
+async function sizeOnDisk(file) {
+  try {
+    const reader = file.stream().getReader();
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) return size;
+      size += value.length;
+    }
+  } catch (error) {
+    return null;
+  }
+}
+
+// Looks again at each list of the folder that a run read: one that no longer reads as it
+// did when it was chosen is changed on disk, and the page is told with a listing. A run
+// cannot wait for this (it is one call, and the browser reads a whole file only in steps
+// that wait), so the run that reads a changed list first in Firefox reads what is there
+// now, as many bytes as the list had, and its report is what the program says of them.
+async function lookAgain(where) {
+  const read = [];
+  for (const entry of where.entries.values()) {
+    if (!entry.source?.read) continue;
+    entry.source.read = false;
+    read.push(entry.source);
+  }
+  let told = false;
+  for (const source of read) {
+    const size = await sizeOnDisk(source.blob);
+    if (size === source.size && !source.changed) continue;
+    if (source.changed?.size === size) continue;
+    source.changed = { size };
+    told = true;
+  }
+  if (told) postWithListing({ type: "listing" });
 }
 
 // Lets go of the slices of the files of `where` that a run read.
@@ -119,11 +175,13 @@ function verdicts(names) {
 }
 
 // What the page shows of each file of the folder: its name, its size, for a group file
-// grpview's verdict, whether a run made it or wrote to it, and its content: the file the
-// person chose, or the bytes a run wrote. The content goes only with a version of the file
-// the page has not been sent, and only the group files that changed since the last listing
-// are checked again. The bytes of the listing's files are views of one buffer, which its
-// message hands over whole (`transfer`); each listing is posted as it is made.
+// grpview's verdict, whether a run made it or wrote to it, whether it is a list changed on
+// disk since it was chosen (its size then the size on disk now, or null where the browser
+// does not tell it), and its content: the file the person chose, or the bytes a run wrote.
+// The content goes only with a version of the file the page has not been sent, and only
+// the group files that changed since the last listing are checked again. The bytes of the
+// listing's files are views of one buffer, which its message hands over whole
+// (`transfer`); each listing is posted as it is made.
 function listing() {
   const files = [];
   for (const [name, entry] of folder.entries) {
@@ -140,8 +198,10 @@ function listing() {
   const buffer = new Uint8Array(unsent.reduce((sum, { file }) => sum + file.size, 0));
   let at = 0;
   const rows = files.map(({ name, file, known }) => {
-    const row = { name, size: file.size, entries: isGroupFile(name) ? known.verdict : null,
-      made: file.written, id: known.id, version: known.version };
+    const changed = file.source?.changed;
+    const row = { name, size: changed ? changed.size : file.size,
+      entries: isGroupFile(name) ? known.verdict : null, made: file.written, id: known.id,
+      version: known.version, changed: Boolean(changed) };
     if (!known.sent && file.source) row.content = file.source.blob;
     if (!known.sent && !file.source) {
       buffer.set(file.bytes(), at);
@@ -351,7 +411,9 @@ self.onmessage = (event) => {
         answer.failure = String(error);
       }
       releaseSlices(folder);
-      break;
+      postWithListing(answer);
+      lookAgain(folder);
+      return;
     case "view":
       try {
         Object.assign(answer, view(message));

@@ -257,6 +257,28 @@ export async function dropPaths(page, paths, { at = { x: 10, y: 10 }, whileOver 
   await devtools.send("Input.dispatchDragEvent", { type: "drop", ...at, data });
 }
 
+// Writes the file `file` of the disk again with `bytes`, modified a minute later than now,
+// as an editor saves a list after it was added to the page.
+export function rewriteOnDisk(file, bytes) {
+  fs.writeFileSync(file, bytes);
+  const later = new Date(Date.now() + 60000);
+  fs.utimesSync(file, later, later);
+}
+
+// What the page says of each list changed on disk since it was added, once it says it.
+export async function changedOnDiskShown(page) {
+  await page.waitForSelector(testId("changed-on-disk"));
+  return page.$$eval(testId("changed-on-disk"), (all) => all.map((said) => said.textContent));
+}
+
+// Adds a list again through the button its sentence offers, which opens the picker.
+export async function addAgainInPage(page, file) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(),
+    page.click(`${testId("changed-on-disk")} button`)]);
+  await chooser.accept([file]);
+  await page.waitForSelector(testId("changed-on-disk"), { hidden: true });
+}
+
 // Types the answers and runs asc2grp; returns the console's text and exit status.
 export async function runInPage(page, { name, id, utf8 = false }) {
   if (name !== undefined) {

@@ -10,9 +10,9 @@ import path from "node:path";
 import { after, before, it } from "node:test";
 
 import {
-  addFiles, clickInSight, dropFiles, launchFirefox, leavePage, nativeRun, openPage, pageAlone,
-  runInPage, saveScreenshot, screenOf, servePage, sourceRoot, temporaryFolder, testId,
-  waitForRow,
+  addAgainInPage, addFiles, changedOnDiskShown, clickInSight, dropFiles, launchFirefox, leavePage,
+  nativeRun, openPage, pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage,
+  sourceRoot, temporaryFolder, testId, waitForRow,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -122,6 +122,48 @@ it("gives a screen reader every row of a folder of 1001 files in Firefox, each i
       place: await Promise.all(heading.map((cell) =>
         cell.evaluate((found) => found.closest("tr").getAttribute("aria-rowindex")))),
     }, { rows: 1002, rowCount: "1002", place: ["700"] });
+    assert.deepEqual(watch.errors, [], "errors in the page");
+    await page.close();
+  });
+
+it("says in Firefox when a list changed on disk since it was added, and adds it again",
+  async () => {
+    const folder = temporaryFolder("asc2grp-list-");
+    const file = path.join(folder, "list.txt");
+    const phone = fs.readFileSync(phoneList);
+    fs.writeFileSync(file, phone);
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await addFiles(page, file);
+    await waitForRow(page, "list.txt");
+    // Twenty lines of 61 bytes each, longer than the list was.
+    const longer = Buffer.from(Array.from({ length: 20 }, (_, i) => {
+      const digits = String(i).padStart(6, "0");
+      return `Name ${digits}`.padEnd(20) + `Street ${digits}`.padEnd(27) + "tail of line\r\n";
+    }).join(""), "latin1");
+    rewriteOnDisk(file, longer);
+    // Firefox reads the bytes there now, as many as the list had: the run says what the
+    // program says of them.
+    const shown = await runInPage(page, { id: "ab" });
+    const native = nativeRun({ "list.txt": longer.subarray(0, phone.length) },
+      Buffer.from("list.txt\nab\n"));
+    assert.equal(shown.status, native.status);
+    assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    assert.deepEqual(await changedOnDiskShown(page), ["list.txt changed on disk since it was " +
+      "added: add it again, so that a run reads it as it is now. Add list.txt again"]);
+    const sizeShown = () => page.$eval(`tr[data-file="list.txt"]`,
+      (row) => row.children[1].textContent);
+    assert.equal(await sizeShown(), "1,220 bytes");
+    // Not read again until it is added again.
+    const refused = await runInPage(page, { name: "list.txt", id: "ab" });
+    assert.equal(refused.status, 161);
+    assert.equal(refused.text, "ASCII input file name: list.txt\nGroup ID [up to 5 letters]: ab\n" +
+      "Runtime error 161 at 0001:0001.\n");
+    await addAgainInPage(page, file);
+    assert.equal(await sizeShown(), "1,220 bytes");
+    const again = await runInPage(page, { name: "list.txt", id: "ab" });
+    const whole = nativeRun({ "list.txt": longer }, Buffer.from("list.txt\nab\n"));
+    assert.equal(again.status, whole.status);
+    assert.equal(again.text, screenOf(Buffer.concat([whole.stdout, whole.stderr])));
     assert.deepEqual(watch.errors, [], "errors in the page");
     await page.close();
   });

@@ -10,10 +10,10 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import {
-  addFiles, clickInSight, consoleWhenDone, downloaded, downloadsTo, dropFiles, dropPaths,
-  launchChromium, leavePage, nativeGrpview, nativeRun, openPage, pageAlone, runInPage,
-  saveScreenshot, screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId, unzip,
-  waitForRow, zipEntryNames,
+  addAgainInPage, addFiles, changedOnDiskShown, clickInSight, consoleWhenDone, downloaded,
+  downloadsTo, dropFiles, dropPaths, launchChromium, leavePage, nativeGrpview, nativeRun, openPage,
+  pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage, sourceRoot, startRun,
+  temporaryFolder, testId, unzip, waitForRow, zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -872,6 +872,33 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assertClean(watch);
       await page.close();
     });
+
+  it("says when a list changed on disk since it was added, and adds it again", async () => {
+    const file = writeList("list.txt", fs.readFileSync(phoneList));
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await addFiles(page, file);
+    await waitForRow(page, "list.txt");
+    const longer = numberedList(20);
+    rewriteOnDisk(file, longer);
+    // Chromium refuses to read the list: the program's read fault stays as it reports it.
+    const shown = await runInPage(page, { id: "ab" });
+    assert.equal(shown.status, 161);
+    assert.equal(shown.text, "ASCII input file name: list.txt\nGroup ID [up to 5 letters]: ab\n" +
+      "Runtime error 161 at 0001:0001.\n");
+    assert.deepEqual(await changedOnDiskShown(page), ["list.txt changed on disk since it was " +
+      "added: add it again, so that a run reads it as it is now. Add list.txt again"]);
+    // Chromium does not tell its size on disk now.
+    assert.deepEqual(await filesShown(page), [["list.txt", "changed on disk", ""]]);
+    await addAgainInPage(page, file);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), "add-files");
+    assert.deepEqual(await filesShown(page), [["list.txt", "1,220 bytes", ""]]);
+    const again = await runInPage(page, { name: "list.txt", id: "ab" });
+    const native = nativeRun({ "list.txt": longer }, answers("list.txt", "ab"));
+    assert.equal(again.status, native.status);
+    assert.equal(again.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    assertClean(watch);
+    await page.close();
+  });
 
   it("gives a list a short name the program can open, and runs with it", async () => {
     const { page, watch } = await openPage(browser, pageAlone().url);
