@@ -21,7 +21,7 @@
 // Nothing here passes or fails.
 //
 // Usage: node bench/page.mjs [--lines 99000] [--fresh 7] [--later 3]
-//                            [--memory 4,64,512,2048] [--quick]
+//                            [--browsers chromium,firefox] [--memory 4,64,512,2048] [--quick]
 // --quick: 990 lines, 3 fresh pages of one later run each, lists of 1 and 16 MiB, so that
 // scripts/test keeps this working. --memory 0 leaves memory out.
 import { spawnSync } from "node:child_process";
@@ -45,6 +45,7 @@ const nativeAsc2grp = process.env.ASC2GRP_NATIVE ?? path.join(sourceRoot, "build
 const lines = Number(option("--lines", quick ? 990 : 99000));
 const freshPages = Number(option("--fresh", quick ? 3 : 7));
 const laterRuns = Number(option("--later", quick ? 1 : 3));
+const speedBrowsers = option("--browsers", "chromium,firefox").split(",");
 const memoryMiB = option("--memory", quick ? "1,16" : "4,64,512,2048").split(",").map(Number)
   .filter((mib) => mib > 0);
 
@@ -131,13 +132,13 @@ function timedRun(page, expectedRows) {
   }), expectedRows);
 }
 
-async function measureSpeed(work) {
+async function measureSpeed(work, name) {
   const groups = Math.ceil(lines / 99);
   const listFile = path.join(work, "list.txt");
   fs.writeFileSync(listFile, numberedList(lines));
   const first = [];
   const later = [];
-  const browser = await launchChromium();
+  const browser = await (name === "firefox" ? launchFirefox() : launchChromium());
   try {
     for (let round = 0; round < freshPages; ++round) {
       const context = await browser.createBrowserContext();
@@ -159,7 +160,7 @@ async function measureSpeed(work) {
   const ratio = (runs, what) => median(runs.map((run) => run[what] / run.native)).toFixed(2);
   const native = median([...first, ...later].map((run) => run.native)).toFixed(1);
   console.log(`${freshPages} fresh pages, each a first run and ${laterRuns} later runs, ` +
-    `in Chromium; the native program beside each. Shown: the exit status; complete: every ` +
+    `in ${name === "firefox" ? "Firefox" : "Chromium"}; the native program beside each. Shown: the exit status; complete: every ` +
     `file in its row:\n`);
   console.log("| lines | group files | native (ms) | first run shown (ms) | / native | " +
     "complete (ms) | / native | later runs shown (ms) | / native | complete (ms) | / native | " +
@@ -267,7 +268,7 @@ async function measureMemory(work) {
 
 const work = temporaryFolder("asc2grp-bench-page-");
 try {
-  await measureSpeed(work);
+  for (const name of speedBrowsers) await measureSpeed(work, name);
   await measureMemory(work);
 } finally {
   fs.rmSync(work, { recursive: true, force: true });

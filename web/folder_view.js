@@ -14,14 +14,16 @@ import { entriesText, sizeText } from "./wording.js";
 // a new group out only while it is in sight, and one marked `laid-out` always: a screen
 // reader is given only the rows the browser has laid out, and reads every row of the
 // folder in browse mode. A draw places at once the rows of the groups in sight, and the
-// others in the tasks after the next frame, a few groups a task; then the groups not laid
-// out yet are, a few a frame: the exit status and the rows in sight are drawn first,
+// others in the tasks after the next frame, ten groups a task; then the groups not laid
+// out yet are, 500 rows a frame: the exit status and the rows in sight are drawn first,
 // whatever the folder holds, and no frame lays out a thousand rows (a browser takes about
-// a tenth of a millisecond a row). The table is aria-busy until every row is in its place
-// and laid out.
+// a tenth of a millisecond a row, some 40 ms for 500). Each frame that lays rows out has
+// a cost of its own beside theirs: a thousand rows took 5 frames of 200 in 145 ms after
+// the exit status in Chromium, and take 2 frames of 500 in about 110. The table is
+// aria-busy until every row is in its place and laid out.
 const FolderGroupRows = 20;
-const GroupsATask = 5;
-const GroupsLaidOutAFrame = 10;
+const GroupsATask = 10;
+const GroupsLaidOutAFrame = 25;
 
 // The browser's word on which groups are near the folder's visible part, and the channel
 // that runs the placing of the other groups in tasks of their own.
