@@ -97,8 +97,10 @@ inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
       static_cast<const char*>(std::memchr(next, CarriageReturn, reader.limit - input.next));
   // The line, its CR and the byte after it stand whole in the block.
   if (line_end != nullptr && line_end + 1 < input.bytes.data() + reader.limit) {
-    CutEntryLine({next, static_cast<std::size_t>(line_end - next)}, entry);
-    NoteColumns(reader, entry);
+    const std::string_view line(next, static_cast<std::size_t>(line_end - next));
+    CutEntryLine(line, entry);
+    // The two columns are the line's first characters: one look at those is the look at both.
+    if (HasNonAsciiByte(line.substr(0, ListColumnsWidth))) NoteNonAsciiColumns(reader, entry);
     input.next += static_cast<std::size_t>(line_end - next) + (line_end[1] == LineFeed ? 2 : 1);
     reader.look.met_carriage_return = true;
     return;
