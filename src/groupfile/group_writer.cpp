@@ -23,19 +23,45 @@ constexpr std::array<char, GroupEntrySize> BlankEntry = [] {
 
 // Lays the trimmed column over its field's blanks: what stands there is the column padded
 // with blanks to its width. No column is longer than its width.
-template <std::size_t Width>
-void LayOutColumn(const BoundedText<Width>& column, char* field) {
-  std::string_view kept = TrimBlanks(column.View());
-  if (!kept.empty()) std::memcpy(field, kept.data(), kept.size());
+// Copies `size` bytes, at most 32, as two copies of a fixed size that overlap where they
+// meet: a column's few bytes without a call, or a loop, for each.
+inline void CopyShortText(char* to, const char* from, std::size_t size) {
+  if (size >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size != 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+static_assert(Column2Width <= 32 && Column3Width <= 32, "every column is a short text");
+
+inline void LayOutColumn(std::string_view column, char* field) {
+  std::string_view kept = TrimBlanks(column);
+  CopyShortText(field, kept.data(), kept.size());
 }
 
 inline void LayOutEntryAt(const GroupEntry& entry, char* out) {
   std::memcpy(out, BlankEntry.data(), GroupEntrySize);
-  LayOutColumn(entry.Column1, out + Column1Offset);
+  LayOutColumn(entry.Column1.View(), out + Column1Offset);
   // Lines of a list leave the second and fourth columns empty: their blanks stand already.
-  if (!entry.Column2.Empty()) LayOutColumn(entry.Column2, out + Column2Offset);
-  LayOutColumn(entry.Column3, out + Column3Offset);
-  if (!entry.Column4.Empty()) LayOutColumn(entry.Column4, out + Column4Offset);
+  if (!entry.Column2.Empty()) LayOutColumn(entry.Column2.View(), out + Column2Offset);
+  LayOutColumn(entry.Column3.View(), out + Column3Offset);
+  if (!entry.Column4.Empty()) LayOutColumn(entry.Column4.View(), out + Column4Offset);
+}
+
+// Where the next entry goes: a group never holds more entries than the buffer, and more
+// would be a broken caller.
+char* NextEntryPlace(GroupFileWriter& writer) {
+  if (writer.pending.size() - writer.pending_length < GroupEntrySize) std::abort();
+  return writer.pending.data() + writer.pending_length;
 }
 
 }  // namespace
@@ -55,10 +81,29 @@ void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> o
 
 void WriteGroupEntry(GroupFileWriter& writer, const GroupEntry& entry) {
   if (!IsWritableEntry(entry)) return;
-  // A group never holds more entries than the buffer: more would be a broken caller.
-  if (writer.pending.size() - writer.pending_length < GroupEntrySize) std::abort();
-  LayOutEntryAt(entry, writer.pending.data() + writer.pending_length);
+  LayOutEntryAt(entry, NextEntryPlace(writer));
   writer.pending_length += GroupEntrySize;
+}
+
+void StartGroupFile(GroupFileWriter& writer, FileHandle file) {
+  if (!WriteGroupHeader(writer, file, 0)) std::abort();  // a count of 0 is always taken
+}
+
+bool WriteLineEntry(GroupFileWriter& writer, LineColumns columns) {
+  // The test IsWritableEntry makes of an entry cut from the line.
+  if (columns.column1.empty() || columns.column3.empty()) return false;
+  char* out = NextEntryPlace(writer);
+  std::memcpy(out, BlankEntry.data(), GroupEntrySize);
+  LayOutColumn(columns.column1, out + Column1Offset);
+  LayOutColumn(columns.column3, out + Column3Offset);
+  writer.pending_length += GroupEntrySize;
+  return true;
+}
+
+void CountGroupEntries(GroupFileWriter& writer) {
+  const std::size_t count = (writer.pending_length - GroupHeaderSize) / GroupEntrySize;
+  writer.pending[0] = static_cast<char>(count & 0xFF);
+  writer.pending[1] = static_cast<char>(count >> 8);
 }
 
 IoResult FlushGroupFile(Platform& platform, GroupFileWriter& writer) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "groupfile/group_format.h"
+#include "groupfile/list_format.h"
 #include "platform/platform.h"
 
 namespace asc2grp {
@@ -38,6 +39,19 @@ struct GroupFileWriter {
 // (IsWritableEntry); otherwise adds nothing. The bytes reach the file only with
 // FlushGroupFile, which must come before more than GroupCapacity entries are added.
 void WriteGroupEntry(GroupFileWriter& writer, const GroupEntry& entry);
+
+// Starts the group file `file` with a 2-byte entry count of 0, which CountGroupEntries sets
+// once the entries are in: a group's lines are laid out as they are read.
+void StartGroupFile(GroupFileWriter& writer, FileHandle file);
+
+// Adds the entry that a line of the list makes of its `columns` (ColumnsOfLine), as
+// WriteGroupEntry adds one whose Column1 and Column3 hold them and whose Column2 and
+// Column4 are empty. Returns whether the entry was writable, and so added.
+bool WriteLineEntry(GroupFileWriter& writer, LineColumns columns);
+
+// Sets the header's count to the entries added since StartGroupFile: a reader that trusts
+// it reads no further than the entries there are.
+void CountGroupEntries(GroupFileWriter& writer);
 
 // Writes the header and the entries gathered since WriteGroupHeader to the file in one
 // write. The result tells how many bytes the file took and, when it took fewer than it was
