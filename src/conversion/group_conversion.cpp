@@ -189,7 +189,7 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
     // The header and the entries go out in one write. A file that took not even the header
     // is the header's report; one that took less than all is an entry's runtime stop.
     IoResult written = FlushGroupFile(console.platform, writer);
-    NoteIncompleteGroupFile(console, incomplete, name, written.count);
+    NoteIncompleteGroupFileSize(console, incomplete, written.count);
     if (written.count < GroupHeaderSize) {
       ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
     }
