@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/input_buffer.h"
@@ -99,7 +100,8 @@ inline void WriteText(Console& console, std::string_view text) {
     WriteTextInPieces(console, text);
     return;
   }
-  std::copy_n(text.data(), text.size(), console.pending.data() + length);
+  // memcpy, which the compiler lays down inline for a text of known size, as a counter is.
+  if (!text.empty()) std::memcpy(console.pending.data() + length, text.data(), text.size());
   console.pending_length.store(length + text.size(), std::memory_order_release);
 }
 

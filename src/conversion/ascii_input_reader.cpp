@@ -358,10 +358,24 @@ AsciiInputReader StartAsciiInputReader(Console& console, InputBuffer& input,
   return reader;
 }
 
-void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry) {
+void NoteNonAsciiColumns(AsciiInputReader& reader, LineColumns columns) {
   reader.look.columns_not_ascii = true;
-  reader.look.columns_utf8 = reader.look.columns_utf8 && IsWellFormedUtf8(entry.Column1.View()) &&
-                             IsWellFormedUtf8(entry.Column3.View());
+  reader.look.columns_utf8 = reader.look.columns_utf8 && IsWellFormedUtf8(columns.column1) &&
+                             IsWellFormedUtf8(columns.column3);
+}
+
+void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
+  entry.Column2.Clear();
+  entry.Column4.Clear();
+  if (reader.encoding != ListEncoding::CodePage437) {
+    ReadUnicodeEntryLine(reader, entry);
+    return;
+  }
+  if (std::string_view line; TakeWholeLine(reader, line)) {
+    CutEntryLine(line, entry);
+    return;
+  }
+  ReadLineAcrossBlocks(reader, entry);
 }
 
 void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry) {

@@ -66,13 +66,13 @@ struct AsciiInputReader {
 void ReadUnicodeEntryLine(AsciiInputReader& reader, GroupEntry& entry);
 
 // Notes how the columns of a line that holds a byte of 0x80 or above look.
-void NoteNonAsciiColumns(AsciiInputReader& reader, const GroupEntry& entry);
+void NoteNonAsciiColumns(AsciiInputReader& reader, LineColumns columns);
 
 // Notes what the columns just cut into `entry` tell of the list, for the hints after a
 // run: the one way every line is looked at, however it was read.
 inline void NoteColumns(AsciiInputReader& reader, const GroupEntry& entry) {
   if (HasNonAsciiByte(entry.Column1.View()) || HasNonAsciiByte(entry.Column3.View())) {
-    NoteNonAsciiColumns(reader, entry);
+    NoteNonAsciiColumns(reader, {entry.Column1.View(), entry.Column3.View()});
   }
 }
 
@@ -80,31 +80,33 @@ inline void NoteColumns(AsciiInputReader& reader, const GroupEntry& entry) {
 // or the end of the file.
 void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry);
 
-// Fills `entry` from the next line: positions 1 to 20 go to Column1, 21 to 47 to Column3,
-// the rest of the line is dropped; Column2 and Column4 are left empty. Nothing is trimmed.
-// Moves to the start of the next line, or stops at a Ctrl-Z. A failed read is a runtime
-// stop. Called for every line of the list, so the usual line is cut right here.
-inline void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
-  entry.Column2.Clear();
-  entry.Column4.Clear();
-  if (reader.encoding != ListEncoding::CodePage437) {
-    ReadUnicodeEntryLine(reader, entry);
-    return;
-  }
+// The usual line of a list in code page 437: one that stands whole in the block with its
+// CR and the byte after it. Takes it, moving to the start of the next line, notes it for
+// the hints, and sets `line` to its characters up to the CR, which stay valid until the
+// next read; returns true. Returns false, taking nothing, for any other line: ReadEntryLine
+// reads that one. Called for every line of the list, so it is done right here.
+[[nodiscard]] inline bool TakeWholeLine(AsciiInputReader& reader, std::string_view& line) {
+  if (reader.encoding != ListEncoding::CodePage437) return false;
   InputBuffer& input = reader.input;
   const char* next = input.bytes.data() + input.next;
   const char* line_end =
       static_cast<const char*>(std::memchr(next, CarriageReturn, reader.limit - input.next));
-  // The line, its CR and the byte after it stand whole in the block.
-  if (line_end != nullptr && line_end + 1 < input.bytes.data() + reader.limit) {
-    CutEntryLine({next, static_cast<std::size_t>(line_end - next)}, entry);
-    NoteColumns(reader, entry);
-    input.next += static_cast<std::size_t>(line_end - next) + (line_end[1] == LineFeed ? 2 : 1);
-    reader.look.met_carriage_return = true;
-    return;
+  if (line_end == nullptr || line_end + 1 >= input.bytes.data() + reader.limit) return false;
+  line = {next, static_cast<std::size_t>(line_end - next)};
+  // The two columns are the line's first characters: one look at those is the look at both.
+  if (HasNonAsciiByte(line.substr(0, ListColumnsWidth))) {
+    NoteNonAsciiColumns(reader, ColumnsOfLine(line));
   }
-  ReadLineAcrossBlocks(reader, entry);
+  input.next += line.size() + (line_end[1] == LineFeed ? 2 : 1);
+  reader.look.met_carriage_return = true;
+  return true;
 }
+
+// Fills `entry` from the next line: positions 1 to 20 go to Column1, 21 to 47 to Column3,
+// the rest of the line is dropped; Column2 and Column4 are left empty. Nothing is trimmed.
+// Moves to the start of the next line, or stops at a Ctrl-Z. A failed read is a runtime
+// stop.
+void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry);
 
 // True when a byte of the list is ready at `input.next`, reading the next block when the
 // block is used up; false at a Ctrl-Z or the end of the file. A failed read is a runtime

@@ -59,6 +59,20 @@ void AddToStoredLine(StoredLine& line, std::string_view text) {
   line.length += taken;
 }
 
+// Ends the line being laid down in the note's next room with `size` and the words after
+// it, then shows it.
+void FinishIncompleteFileLine(Console& console, IncompleteFileNote& note, std::size_t size) {
+  StoredLine& line = note.lines[note.next];
+  std::array<char, MaxNumberLength> digits;
+  AddToStoredLine(line, {digits.data(), LayOutNumber(static_cast<std::int64_t>(size), {}, digits)});
+  AddToStoredLine(line, size == 1 ? " byte" : " bytes");
+  AddToStoredLine(line, "); the group-loading program cannot read it.");
+  AddToStoredLine(line, console.platform.LineEnd());
+  // Shown only once laid down whole; the room shown before is the next one to change.
+  console.stop_line.store(&line, std::memory_order_release);
+  note.next = (note.next + 1) % note.lines.size();
+}
+
 }  // namespace
 
 void NoteIncompleteGroupFile(Console& console, IncompleteFileNote& note, std::string_view name,
@@ -71,14 +85,18 @@ void NoteIncompleteGroupFile(Console& console, IncompleteFileNote& note, std::st
   ShowNameAs(name, console.platform.ShownEncoding() == TextEncoding::CodePage437,
              [&line](std::string_view piece) { AddToStoredLine(line, piece); });
   AddToStoredLine(line, " is left incomplete (");
-  std::array<char, MaxNumberLength> digits;
-  AddToStoredLine(line, {digits.data(), LayOutNumber(static_cast<std::int64_t>(size), {}, digits)});
-  AddToStoredLine(line, size == 1 ? " byte" : " bytes");
-  AddToStoredLine(line, "); the group-loading program cannot read it.");
-  AddToStoredLine(line, console.platform.LineEnd());
-  // Shown only once laid down whole; the room shown before is the next one to change.
-  console.stop_line.store(&line, std::memory_order_release);
-  note.next = (note.next + 1) % note.lines.size();
+  note.lead_length = line.length;
+  FinishIncompleteFileLine(console, note, size);
+}
+
+void NoteIncompleteGroupFileSize(Console& console, IncompleteFileNote& note, std::size_t size) {
+  const std::size_t rooms = note.lines.size();
+  const StoredLine& shown = note.lines[(note.next + rooms - 1) % rooms];
+  StoredLine& line = note.lines[note.next];
+  // With one room the lead stands there already.
+  if (&line != &shown) std::copy_n(shown.bytes.begin(), note.lead_length, line.bytes.begin());
+  line.length = note.lead_length;
+  FinishIncompleteFileLine(console, note, size);
 }
 
 void NoteGroupFileClosed(Console& console) {

@@ -39,6 +39,9 @@ constexpr std::size_t StopSiteTextLength = 9;
 struct IncompleteFileNote {
   std::array<StoredLine, StopLineRooms> lines;
   std::size_t next = 0;  // the room the next line is laid down in
+  // How much of the line last laid down comes before its size: "asc2grp: NAME is left
+  // incomplete (", the part that stays while the file's size changes.
+  std::size_t lead_length = 0;
 };
 
 // The group file `name` is open and holds `size` bytes. Until NoteGroupFileClosed, either
@@ -47,6 +50,9 @@ struct IncompleteFileNote {
 // the name shown as in the other hints. `note` holds the line and must outlive that.
 void NoteIncompleteGroupFile(Console& console, IncompleteFileNote& note, std::string_view name,
                              std::size_t size);
+// The group file noted last with NoteIncompleteGroupFile now holds `size` bytes: its line
+// is laid down anew with this size, its name's part copied as it was shown.
+void NoteIncompleteGroupFileSize(Console& console, IncompleteFileNote& note, std::size_t size);
 // The group file noted is closed whole: nothing is left incomplete any more.
 void NoteGroupFileClosed(Console& console);
 

@@ -139,6 +139,7 @@ TEST(IncompleteGroupFile, EitherStopNamesTheFileLeftOpenWithWhatItHolds) {
     bool screen = false;  // both streams go to one terminal
     bool one_file = false;  // both streams go to one file
     std::string_view line_end = "\n";
+    bool sized_later = false;  // the sizes after the first go by NoteIncompleteGroupFileSize
   };
   const std::string Runtime = "Runtime error 101 at 0002:0001.\r\n";
   const std::string Ab3 =
@@ -200,6 +201,22 @@ TEST(IncompleteGroupFile, EitherStopNamesTheFileLeftOpenWithWhatItHolds) {
        .error = "asc2grp: AB3.GRP is left incomplete (9011 bytes); the group-loading program "
                 "cannot read it.\r\n",
        .line_end = "\r\n"},
+      {.what = "sizes noted later, the name as it was shown",
+       .stop = Stop::Runtime,
+       .name = "A\x1B"
+               "0.GRP",
+       .sizes = {0, 416, 1},
+       .error = "Runtime error 101 at 0002:0001.\r\nasc2grp: A\\x1B0.GRP is left incomplete (1 "
+                "byte); the group-loading program cannot read it.\n",
+       .sized_later = true},
+      {.what = "a size noted later, with DOS's line end",
+       .stop = Stop::ProblemReport,
+       .name = "AB3.GRP",
+       .sizes = {0, 9011},
+       .error = "asc2grp: AB3.GRP is left incomplete (9011 bytes); the group-loading program "
+                "cannot read it.\r\n",
+       .line_end = "\r\n",
+       .sized_later = true},
       {.what = "a file closed whole",
        .stop = Stop::Runtime,
        .name = "AB0.GRP",
@@ -216,7 +233,13 @@ TEST(IncompleteGroupFile, EitherStopNamesTheFileLeftOpenWithWhatItHolds) {
       InputBuffer typed;
       Console console = StartConsole(platform, typed, StopOnConsoleFailure);
       IncompleteFileNote note;
-      for (std::size_t size : c.sizes) NoteIncompleteGroupFile(console, note, c.name, size);
+      for (std::size_t at = 0; at < c.sizes.size(); ++at) {
+        if (c.sized_later && at != 0) {
+          NoteIncompleteGroupFileSize(console, note, c.sizes[at]);
+        } else {
+          NoteIncompleteGroupFile(console, note, c.name, c.sizes[at]);
+        }
+      }
       if (c.closed) NoteGroupFileClosed(console);
       if (c.stop == Stop::DosErrorReport) ReportAndStop(console, "Opening Ascii File.", 5);
       if (c.stop == Stop::ProblemReport) ReportAndStop(console, "List line 1 is not UTF-8.", 1104);

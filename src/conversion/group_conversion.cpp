@@ -18,36 +18,41 @@ constexpr std::size_t MostLines = (static_cast<std::size_t>(LastGroupNumber) + 1
 constexpr std::string_view GroupLimitMessage = "Input has more than 99000 lines.";
 static_assert(MostLines == 99000, "the report names the most lines the groups hold");
 
-// Reads up to GroupCapacity lines into `table`, showing the count of lines read.
-void ReadGroup(Console& console, AsciiInputReader& reader, EntryTable& table) {
-  table.count = 0;
+// Reads up to GroupCapacity lines, laying each one's entry out in `writer` as it is read
+// and noting it in `lines`, and shows the count of lines read. The usual line is laid out
+// straight from the list's block; any other is read into an entry first.
+void ReadGroup(Console& console, AsciiInputReader& reader, GroupFileWriter& writer,
+               GroupLines& lines) {
+  lines.count = 0;
+  GroupEntry entry;
   bool at_end = false;
-  while (table.count < GroupCapacity && !at_end) {
-    ReadEntryLine(reader, table.entries[table.count]);
-    ++table.count;
+  while (lines.count < GroupCapacity && !at_end) {
+    bool writable;
+    if (std::string_view line; TakeWholeLine(reader, line)) {
+      writable = WriteLineEntry(writer, ColumnsOfLine(line));
+    } else {
+      ReadEntryLine(reader, entry);
+      writable = IsWritableEntry(entry);
+      WriteGroupEntry(writer, entry);
+    }
+    lines.writable[lines.count] = writable;
+    ++lines.count;
     at_end = AtEndOfInput(reader);
-    WriteCounter(console, table.count);
+    WriteCounter(console, lines.count);
   }
-}
-
-// The header counts the entries the file will hold, not the lines read: a reader that
-// trusts it must not read past the end of the file.
-std::uint16_t CountWritableEntries(const EntryTable& table) {
-  auto lines = std::span(table.entries.data(), table.count);
-  return static_cast<std::uint16_t>(std::count_if(lines.begin(), lines.end(), IsWritableEntry));
 }
 
 // The positions whose counters may stand on the console once the file took `stored`
 // bytes of the group's entries: every position before the first entry not stored whole.
 // Skipped lines are positions too, so they count up to that entry.
-std::size_t PositionsStored(const EntryTable& table, std::size_t stored) {
+std::size_t PositionsStored(const GroupLines& lines, std::size_t stored) {
   std::size_t whole_entries = stored / GroupEntrySize;
-  for (std::size_t position = 0; position < table.count; ++position) {
-    if (!IsWritableEntry(table.entries[position])) continue;
+  for (std::size_t position = 0; position < lines.count; ++position) {
+    if (!lines.writable[position]) continue;
     if (whole_entries == 0) return position;
     --whole_entries;
   }
-  return table.count;
+  return lines.count;
 }
 
 // A report on a group file names it, and the group file made before that its name leads
@@ -160,7 +165,7 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
                             ListEncoding encoding) {
   const GroupId shown_id = UpperText(group_id);
   AsciiInputReader reader = StartAsciiInputReader(console, ascii_input, encoding);
-  EntryTable table;
+  GroupLines lines;
   GroupFileWriter writer;
   MadeGroupFiles made;
   IncompleteFileNote incomplete;
@@ -174,29 +179,27 @@ ConvertedList ConvertGroups(Console& console, const GroupId& group_id, InputBuff
     const std::string_view name = made.names[made.count - 1].View();
     NoteIncompleteGroupFile(console, incomplete, name, 0);
     WriteGroupLine(console, "Reading for ", shown_id, group_number);
-    ReadGroup(console, reader, table);
+    StartGroupFile(writer, file);
+    ReadGroup(console, reader, writer, lines);
     WriteLineEnd(console);
 
-    // The table never holds more than GroupCapacity lines, so the header always takes its
-    // count: a refusal would be a broken table, not anything a disk or a list can cause.
-    if (!WriteGroupHeader(writer, file, CountWritableEntries(table))) std::abort();
-    for (std::size_t position = 1; position <= table.count; ++position) {
-      WriteGroupEntry(writer, table.entries[position - 1]);
-    }
+    // The header counts the entries the file will hold, not the lines read: a reader that
+    // trusts it must not read past the end of the file.
+    CountGroupEntries(writer);
     // The header and the entries go out in one write. A file that took not even the header
     // is the header's report; one that took less than all is an entry's runtime stop.
     IoResult written = FlushGroupFile(console.platform, writer);
-    NoteIncompleteGroupFile(console, incomplete, name, written.count);
+    NoteIncompleteGroupFileSize(console, incomplete, written.count);
     if (written.count < GroupHeaderSize) {
       ReportAndStop(console, "Writing Group Header", HeaderWriteFailed);
     }
     WriteGroupLine(console, "Writing ", shown_id, group_number);
     // A counter says how far the writing got: it is shown only once its entry is in the file.
     if (written.error != 0) {
-      WriteCounters(console, PositionsStored(table, written.count - GroupHeaderSize));
+      WriteCounters(console, PositionsStored(lines, written.count - GroupHeaderSize));
       RuntimeStop(console, written.error, GroupEntryWriteSite);
     }
-    WriteCounters(console, table.count);
+    WriteCounters(console, lines.count);
     if (ErrorCode error = console.platform.Close(file); error != 0) {
       RuntimeStop(console, error, GroupFileCloseSite);
     }

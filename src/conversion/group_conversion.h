@@ -23,11 +23,12 @@ constexpr GroupNumber LastGroupNumber = 999;
 // A group file's name: up to 5 characters of identifier, 3 digits and ".GRP".
 using GroupFileName = BoundedText<12>;
 
-// One group's lines, held whole before any of its entries is written. Reused for every
-// group, so memory does not grow with the list.
-struct EntryTable {
+// One group's lines: how many were read, and which of them made an entry. The entries
+// themselves gather in the group file's buffer, held whole before any of them is written.
+// Reused for every group, so memory does not grow with the list.
+struct GroupLines {
   std::size_t count = 0;
-  std::array<GroupEntry, GroupCapacity> entries;
+  std::array<bool, GroupCapacity> writable{};
 };
 
 // The upper-cased name of the group file for `group_number`, as "AB12.GRP" for ab.

@@ -34,10 +34,12 @@ static_assert(CountersInRun == 100, "every count from 0 to 99 fits two columns")
 // The counter for `count`, then WriteReturn, so that the next counter overwrites it.
 inline void WriteCounter(Console& console, std::size_t count) {
   if (count < CountersInRun) {
-    WriteText(console, {CounterRun.data() + CounterLength * count, CounterWidth});
-  } else {
-    WriteNumber(console, static_cast<std::int32_t>(count), CounterWidth);
+    // The counter and its CR stand together in the run: one text, then the step's end.
+    WriteText(console, {CounterRun.data() + CounterLength * count, CounterLength});
+    EndStep(console);
+    return;
   }
+  WriteNumber(console, static_cast<std::int32_t>(count), CounterWidth);
   WriteReturn(console);
 }
 

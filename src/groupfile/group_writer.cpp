@@ -9,33 +9,13 @@
 namespace asc2grp {
 namespace {
 
-// An entry whose columns are all blank: each column padded to its width and followed by
-// its NUL, then the mark and the four NULs.
-constexpr std::array<char, GroupEntrySize> BlankEntry = [] {
-  std::array<char, GroupEntrySize> entry{};
-  std::fill_n(entry.begin() + Column1Offset, Column1Width, ' ');
-  std::fill_n(entry.begin() + Column2Offset, Column2Width, ' ');
-  std::fill_n(entry.begin() + Column3Offset, Column3Width, ' ');
-  std::fill_n(entry.begin() + Column4Offset, Column4Width, ' ');
-  entry[EntryMarkOffset] = EntryMark;
-  return entry;
-}();
-
-// Lays the trimmed column over its field's blanks: what stands there is the column padded
-// with blanks to its width. No column is longer than its width.
-template <std::size_t Width>
-void LayOutColumn(const BoundedText<Width>& column, char* field) {
-  std::string_view kept = TrimBlanks(column.View());
-  if (!kept.empty()) std::memcpy(field, kept.data(), kept.size());
-}
-
 inline void LayOutEntryAt(const GroupEntry& entry, char* out) {
   std::memcpy(out, BlankEntry.data(), GroupEntrySize);
-  LayOutColumn(entry.Column1, out + Column1Offset);
+  LayOutColumn(entry.Column1.View(), out + Column1Offset);
   // Lines of a list leave the second and fourth columns empty: their blanks stand already.
-  if (!entry.Column2.Empty()) LayOutColumn(entry.Column2, out + Column2Offset);
-  LayOutColumn(entry.Column3, out + Column3Offset);
-  if (!entry.Column4.Empty()) LayOutColumn(entry.Column4, out + Column4Offset);
+  if (!entry.Column2.Empty()) LayOutColumn(entry.Column2.View(), out + Column2Offset);
+  LayOutColumn(entry.Column3.View(), out + Column3Offset);
+  if (!entry.Column4.Empty()) LayOutColumn(entry.Column4.View(), out + Column4Offset);
 }
 
 }  // namespace
@@ -55,10 +35,18 @@ void LayOutGroupEntry(const GroupEntry& entry, std::span<char, GroupEntrySize> o
 
 void WriteGroupEntry(GroupFileWriter& writer, const GroupEntry& entry) {
   if (!IsWritableEntry(entry)) return;
-  // A group never holds more entries than the buffer: more would be a broken caller.
-  if (writer.pending.size() - writer.pending_length < GroupEntrySize) std::abort();
-  LayOutEntryAt(entry, writer.pending.data() + writer.pending_length);
+  LayOutEntryAt(entry, NextEntryPlace(writer));
   writer.pending_length += GroupEntrySize;
+}
+
+void StartGroupFile(GroupFileWriter& writer, FileHandle file) {
+  if (!WriteGroupHeader(writer, file, 0)) std::abort();  // a count of 0 is always taken
+}
+
+void CountGroupEntries(GroupFileWriter& writer) {
+  const std::size_t count = (writer.pending_length - GroupHeaderSize) / GroupEntrySize;
+  writer.pending[0] = static_cast<char>(count & 0xFF);
+  writer.pending[1] = static_cast<char>(count >> 8);
 }
 
 IoResult FlushGroupFile(Platform& platform, GroupFileWriter& writer) {

@@ -172,5 +172,37 @@ TEST(FlushGroupFile, AFailedWriteReportsItsCodeAndKeepsTheStoredBytes) {
   }
 }
 
+TEST(WriteLineEntry, LaysOutTheLinesColumnsAndTheHeaderCountsOnlyTheWritable) {
+  struct Case {
+    std::string_view line;
+    bool writable;
+  };
+  // Columns of every length the copy handles its own way: 1 to 3, 4 to 7, 8 to 15, 16 on.
+  const Case cases[] = {
+      {"Andersen, Anna      Harbour Road 12            123456789012", true},
+      {"short", false},
+      {"exactly twenty chars", false},
+      {"  a\tb \x01             x", true},
+      {"12345678901234567890abcdefghijklmnopqrstuvwxyz0 and the rest", true},
+      {"", false},
+      {"abcde               vwxyz  ", true},
+  };
+  FakePlatform fake;
+  GroupFileWriter writer;
+  StartGroupFile(writer, fake.CreateNewFile("AB0.GRP").file);
+  for (const Case& c : cases) {
+    EXPECT_EQ(WriteLineEntry(writer, ColumnsOfLine(c.line)), c.writable) << c.line;
+  }
+  CountGroupEntries(writer);
+  EXPECT_EQ(FlushGroupFile(fake, writer).error, 0);
+  EXPECT_EQ(
+      fake.files["AB0.GRP"],
+      "\x04\x00"s +
+          EntryBytes("Andersen, Anna      ", Blanks27, "Harbour Road 12            ", Blanks8) +
+          EntryBytes("a\tb                 ", Blanks27, "x                          ", Blanks8) +
+          EntryBytes("12345678901234567890", Blanks27, "abcdefghijklmnopqrstuvwxyz0", Blanks8) +
+          EntryBytes("abcde               ", Blanks27, "vwxyz                      ", Blanks8));
+}
+
 }  // namespace
 }  // namespace asc2grp

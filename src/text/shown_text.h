@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -26,6 +27,14 @@ namespace asc2grp {
 // A file name shown as ShowName has it, or, when `keep_bytes`, as ShowRawName has it.
 template <typename Put>
 void ShowNameAs(std::string_view name, bool keep_bytes, Put put) {
+  // A name of printable ASCII without a backslash, as every group file name the converter
+  // makes is, shows each byte as it is: one piece, with no look at each character.
+  if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return !IsControlByte(c) && static_cast<unsigned char>(c) < 0x80 && c != '\\';
+      })) {
+    put(name);
+    return;
+  }
   const bool utf8 = IsWellFormedUtf8(name);
   std::array<char, 4> room;
   for (std::size_t at = 0; at < name.size();) {
