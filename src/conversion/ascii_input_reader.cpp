@@ -371,7 +371,8 @@ void ReadEntryLine(AsciiInputReader& reader, GroupEntry& entry) {
     ReadUnicodeEntryLine(reader, entry);
     return;
   }
-  if (std::string_view line; TakeWholeLine(reader, line)) {
+  bool plain;
+  if (std::string_view line; TakeWholeLine(reader, line, plain)) {
     CutEntryLine(line, entry);
     return;
   }

@@ -10,6 +10,7 @@
 #include "groupfile/group_format.h"
 #include "groupfile/list_format.h"
 #include "platform/input_buffer.h"
+#include "text/text_helpers.h"
 #include "text/utf8.h"
 
 namespace asc2grp {
@@ -83,9 +84,11 @@ void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry);
 // The usual line of a list in code page 437: one that stands whole in the block with its
 // CR and the byte after it. Takes it, moving to the start of the next line, notes it for
 // the hints, and sets `line` to its characters up to the CR, which stay valid until the
-// next read; returns true. Returns false, taking nothing, for any other line: ReadEntryLine
-// reads that one. Called for every line of the list, so it is done right here.
-[[nodiscard]] inline bool TakeWholeLine(AsciiInputReader& reader, std::string_view& line) {
+// next read, and `plain` to whether its columns are IsPlainAscii; returns true. Returns
+// false, taking nothing, for any other line: ReadEntryLine reads that one. Called for every
+// line of the list, so it is done right here.
+[[nodiscard]] inline bool TakeWholeLine(AsciiInputReader& reader, std::string_view& line,
+                                        bool& plain) {
   if (reader.encoding != ListEncoding::CodePage437) return false;
   InputBuffer& input = reader.input;
   const char* next = input.bytes.data() + input.next;
@@ -94,9 +97,10 @@ void ReadLineAcrossBlocks(AsciiInputReader& reader, GroupEntry& entry);
   if (line_end == nullptr || line_end + 1 >= input.bytes.data() + reader.limit) return false;
   line = {next, static_cast<std::size_t>(line_end - next)};
   // The two columns are the line's first characters: one look at those is the look at both.
-  if (HasNonAsciiByte(line.substr(0, ListColumnsWidth))) {
-    NoteNonAsciiColumns(reader, ColumnsOfLine(line));
-  }
+  // Mostly they are plain, which tells at once that there is nothing to note.
+  const std::string_view columns = line.substr(0, ListColumnsWidth);
+  plain = IsPlainAscii(columns);
+  if (!plain && HasNonAsciiByte(columns)) NoteNonAsciiColumns(reader, ColumnsOfLine(line));
   input.next += line.size() + (line_end[1] == LineFeed ? 2 : 1);
   reader.look.met_carriage_return = true;
   return true;

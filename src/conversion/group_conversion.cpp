@@ -28,8 +28,9 @@ void ReadGroup(Console& console, AsciiInputReader& reader, GroupFileWriter& writ
   bool at_end = false;
   while (lines.count < GroupCapacity && !at_end) {
     bool writable;
-    if (std::string_view line; TakeWholeLine(reader, line)) {
-      writable = WriteLineEntry(writer, ColumnsOfLine(line));
+    bool plain;
+    if (std::string_view line; TakeWholeLine(reader, line, plain)) {
+      writable = WriteLineEntry(writer, ColumnsOfLine(line), plain);
     } else {
       ReadEntryLine(reader, entry);
       writable = IsWritableEntry(entry);

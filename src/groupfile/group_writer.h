@@ -95,17 +95,33 @@ inline char* NextEntryPlace(GroupFileWriter& writer) {
   return writer.pending.data() + writer.pending_length;
 }
 
+// LayOutColumn for a column that IsPlainAscii: its only blanks are plain ones, so when it
+// starts with none it stands in its field as it is, its trailing blanks over the field's.
+inline void LayOutPlainColumn(std::string_view column, char* field) {
+  if (column[0] == ' ') {
+    LayOutColumn(column, field);
+    return;
+  }
+  CopyShortText(field, column.data(), column.size());
+}
+
 // Adds the entry that a line of the list makes of its `columns` (ColumnsOfLine), as
 // WriteGroupEntry adds one whose Column1 and Column3 hold them and whose Column2 and
-// Column4 are empty. Returns whether the entry was writable, and so added.
+// Column4 are empty. `plain` says that both columns are IsPlainAscii, which spares their
+// trimming; false is always right. Returns whether the entry was writable, and so added.
 // Called for every line of the list, so it is done right here.
-inline bool WriteLineEntry(GroupFileWriter& writer, LineColumns columns) {
+inline bool WriteLineEntry(GroupFileWriter& writer, LineColumns columns, bool plain = false) {
   // The test IsWritableEntry makes of an entry cut from the line.
   if (columns.column1.empty() || columns.column3.empty()) return false;
   char* out = NextEntryPlace(writer);
   std::memcpy(out, BlankEntry.data(), GroupEntrySize);
-  LayOutColumn(columns.column1, out + Column1Offset);
-  LayOutColumn(columns.column3, out + Column3Offset);
+  if (plain) {
+    LayOutPlainColumn(columns.column1, out + Column1Offset);
+    LayOutPlainColumn(columns.column3, out + Column3Offset);
+  } else {
+    LayOutColumn(columns.column1, out + Column1Offset);
+    LayOutColumn(columns.column3, out + Column3Offset);
+  }
   writer.pending_length += GroupEntrySize;
   return true;
 }

@@ -186,22 +186,32 @@ TEST(WriteLineEntry, LaysOutTheLinesColumnsAndTheHeaderCountsOnlyTheWritable) {
       {"12345678901234567890abcdefghijklmnopqrstuvwxyz0 and the rest", true},
       {"", false},
       {"abcde               vwxyz  ", true},
+      // Plain columns that start with blanks are trimmed all the same.
+      {"   x                 y y", true},
+      {"No                  z", true},
   };
-  FakePlatform fake;
-  GroupFileWriter writer;
-  StartGroupFile(writer, fake.CreateNewFile("AB0.GRP").file);
-  for (const Case& c : cases) {
-    EXPECT_EQ(WriteLineEntry(writer, ColumnsOfLine(c.line)), c.writable) << c.line;
+  // Laid out with the trimming, and as plain where the columns are, the same bytes.
+  for (bool plain_where_so : {false, true}) {
+    FakePlatform fake;
+    GroupFileWriter writer;
+    StartGroupFile(writer, fake.CreateNewFile("AB0.GRP").file);
+    for (const Case& c : cases) {
+      const bool plain = plain_where_so && IsPlainAscii(c.line.substr(0, ListColumnsWidth));
+      EXPECT_EQ(WriteLineEntry(writer, ColumnsOfLine(c.line), plain), c.writable) << c.line;
+    }
+    CountGroupEntries(writer);
+    EXPECT_EQ(FlushGroupFile(fake, writer).error, 0);
+    EXPECT_EQ(
+        fake.files["AB0.GRP"],
+        "\x06\x00"s +
+            EntryBytes("Andersen, Anna      ", Blanks27, "Harbour Road 12            ", Blanks8) +
+            EntryBytes("a\tb                 ", Blanks27, "x                          ", Blanks8) +
+            EntryBytes("12345678901234567890", Blanks27, "abcdefghijklmnopqrstuvwxyz0", Blanks8) +
+            EntryBytes("abcde               ", Blanks27, "vwxyz                      ", Blanks8) +
+            EntryBytes("x                   ", Blanks27, "y y                        ", Blanks8) +
+            EntryBytes("No                  ", Blanks27, "z                          ", Blanks8))
+        << plain_where_so;
   }
-  CountGroupEntries(writer);
-  EXPECT_EQ(FlushGroupFile(fake, writer).error, 0);
-  EXPECT_EQ(
-      fake.files["AB0.GRP"],
-      "\x04\x00"s +
-          EntryBytes("Andersen, Anna      ", Blanks27, "Harbour Road 12            ", Blanks8) +
-          EntryBytes("a\tb                 ", Blanks27, "x                          ", Blanks8) +
-          EntryBytes("12345678901234567890", Blanks27, "abcdefghijklmnopqrstuvwxyz0", Blanks8) +
-          EntryBytes("abcde               ", Blanks27, "vwxyz                      ", Blanks8));
 }
 
 }  // namespace

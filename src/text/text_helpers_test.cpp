@@ -34,6 +34,25 @@ TEST(TrimBlanks, DropsBlanksAndControlsAtBothEnds) {
   }
 }
 
+TEST(IsPlainAscii, FindsAControlOrHighByteAnywhereBothWays) {
+  for (auto is_plain : {IsPlainAscii, IsPlainAsciiPlain}) {
+    for (std::size_t size : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 20u, 27u, 47u, 64u}) {
+      // Every plain byte in turn, the lowest and the highest among them.
+      std::string text(size, ' ');
+      for (std::size_t at = 0; at < size; ++at) text[at] = static_cast<char>(0x20 + at % 0x60);
+      EXPECT_TRUE(is_plain(text)) << size;
+      for (std::size_t at = 0; at < size; ++at) {
+        for (char odd : {'\x00', '\x1f', '\t', '\x80', '\xff'}) {
+          std::string marked = text;
+          marked[at] = odd;
+          EXPECT_FALSE(is_plain(marked)) << at << " of " << size << " " << int(odd);
+          EXPECT_TRUE(is_plain(std::string_view(marked).substr(0, at))) << at << " of " << size;
+        }
+      }
+    }
+  }
+}
+
 TEST(PadWith, FillsOnTheRightAndNeverShortens) {
   struct Case {
     std::string_view in;
