@@ -405,3 +405,15 @@ export function saveScreenshot(page, name) {
   fs.mkdirSync(outputFolder, { recursive: true });
   return page.screenshot({ path: path.join(outputFolder, name), fullPage: true });
 }
+
+// Whether the element that `selector` finds lies whole in the window as `page` shows it
+// now, with its box and the window's size to say why not.
+export async function inSight(page, selector) {
+  const box = await page.$eval(selector, (element) => {
+    const { top, bottom, left, right } = element.getBoundingClientRect();
+    return { top, bottom, left, right, width: innerWidth, height: innerHeight };
+  });
+  const whole = box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
+    box.right <= box.width;
+  return { whole, box: JSON.stringify(box) };
+}

@@ -10,8 +10,8 @@ import path from "node:path";
 import { after, before, it } from "node:test";
 
 import {
-  addAgainInPage, addFiles, changedOnDiskShown, clickInSight, dropFiles, launchFirefox, leavePage,
-  nativeRun, openPage, pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage,
+  addAgainInPage, addFiles, changedOnDiskShown, clickInSight, dropFiles, inSight, launchFirefox,
+  leavePage, nativeRun, openPage, pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage,
   sourceRoot, temporaryFolder, testId, waitForRow,
 } from "./browsers.mjs";
 
@@ -89,12 +89,8 @@ it("shows the sample's button in the first screen of a narrow phone in Firefox",
   try {
     const { page, watch } = await openPage(context, pageAlone().url);
     await page.setViewport({ width: 360, height: 640 });
-    const box = await page.$eval(testId("sample"), (button) => {
-      const { top, bottom, left, right } = button.getBoundingClientRect();
-      return { top, bottom, left, right, width: innerWidth, height: innerHeight };
-    });
-    assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
-      box.right <= box.width, JSON.stringify(box));
+    const sample = await inSight(page, testId("sample"));
+    assert.ok(sample.whole, sample.box);
     assert.deepEqual(watch.errors, [], "errors in the page");
   } finally {
     await context.close();

@@ -11,9 +11,9 @@ import { after, before, describe, it } from "node:test";
 
 import {
   addAgainInPage, addFiles, changedOnDiskShown, clickInSight, consoleWhenDone, downloaded,
-  downloadsTo, dropFiles, dropPaths, launchChromium, leavePage, nativeGrpview, nativeRun, openPage,
-  pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage, sourceRoot, startRun,
-  temporaryFolder, testId, unzip, waitForRow, zipEntryNames,
+  downloadsTo, dropFiles, dropPaths, inSight, launchChromium, leavePage, nativeGrpview, nativeRun,
+  openPage, pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage, sourceRoot,
+  startRun, temporaryFolder, testId, unzip, waitForRow, zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -1387,12 +1387,8 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       const context = await browser.createBrowserContext();
       const { page, watch } = await openPage(context, pageAlone().url);
       await page.setViewport({ width: 360, height: 640 });
-      const box = await page.$eval(testId("sample"), (button) => {
-        const { top, bottom, left, right } = button.getBoundingClientRect();
-        return { top, bottom, left, right, width: innerWidth, height: innerHeight };
-      });
-      assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
-        box.right <= box.width, JSON.stringify(box));
+      const sample = await inSight(page, testId("sample"));
+      assert.ok(sample.whole, sample.box);
       assertClean(watch);
       await context.close();
     });
