@@ -24,6 +24,44 @@ export function wallClock() {
   return performance.timeOrigin + performance.now();
 }
 
+// The bytes runs write are kept in blocks, each piece a view of one, and go to the page in
+// blocks too. A browser gives a new buffer memory that the first write to each page of it
+// faults in: copying a 99,000-line run's thousand group files into new buffers took 10 ms
+// in Chromium, into blocks made beforehand and written once 1.5. So blocks are made
+// ready while nothing runs, and a run takes them as it needs them; a piece of more than
+// a quarter of a block has a buffer of its own.
+export const BlockSize = 256 << 10;
+const readyBlocks = [];
+
+// Makes blocks ready, until `bytes` of them are.
+export function makeBlocksReady(bytes) {
+  while (readyBlocks.length * BlockSize < bytes) readyBlocks.push(new Uint8Array(BlockSize).fill(0));
+}
+
+// A set of pieces cut from blocks in turn.
+export class Blocks {
+  constructor() {
+    this.block = new Uint8Array(0);
+    this.used = 0;
+  }
+
+  // A copy of `bytes` of its own, in a block or in a buffer of its own.
+  copy(bytes) {
+    if (bytes.length === 0 || bytes.length > BlockSize / 4) return bytes.slice();
+    if (this.used + bytes.length > this.block.length) {
+      this.block = readyBlocks.pop() ?? new Uint8Array(BlockSize);
+      this.used = 0;
+    }
+    const piece = this.block.subarray(this.used, this.used + bytes.length);
+    piece.set(bytes);
+    this.used += bytes.length;
+    return piece;
+  }
+}
+
+// The folder's files' pieces; a block goes once no file holds a piece of it.
+const keptPieces = new Blocks();
+
 // A file of the folder: either the bytes of a list the person chose, read in slices when
 // the program reads them (`source` with its `size`), or the bytes a run wrote, in the
 // pieces it wrote them. Emptying it for a new write drops the source.
@@ -55,7 +93,7 @@ export class FolderFile {
   }
 
   append(bytes) {
-    this.pieces.push(bytes.slice());
+    this.pieces.push(keptPieces.copy(bytes));
     this.whole = null;
     this.size += bytes.length;
     this.changed();

@@ -3,7 +3,9 @@
 import assert from "node:assert/strict";
 import { it } from "node:test";
 
-import { Folder, FolderFile, HostError, OpenFor, openInFolder } from "./host.js";
+import {
+  BlockSize, Blocks, Folder, FolderFile, HostError, OpenFor, makeBlocksReady, openInFolder,
+} from "./host.js";
 
 function folderWith() {
   const root = new Folder();
@@ -76,4 +78,36 @@ it("reads a chosen file's slices as they are asked for", () => {
   assert.deepEqual([...file.readAt(4, 100)], [4, 5, 6, 7, 8, 9]);
   assert.deepEqual([...file.readAt(10, 5)], []);
   assert.deepEqual(asked, [[4, 6]]);
+});
+
+it("keeps each write's bytes apart, whichever block holds them", () => {
+  makeBlocksReady(BlockSize);
+  const { root } = folderWith();
+  const files = ["A.GRP", "B.GRP", "C.GRP"].map((name) => openInFolder(root, name, OpenFor.NewFile));
+  // Small pieces in turn fill blocks, one more than a block holds, and a piece that has a
+  // buffer of its own; the writer's buffer is written over after each write, as a
+  // program's is.
+  const buffer = new Uint8Array(BlockSize / 2);
+  const pieceSize = 1000;
+  const pieces = Math.ceil(BlockSize / pieceSize) + 1;
+  for (let i = 0; i < pieces; ++i) {
+    const piece = buffer.subarray(0, pieceSize).fill(i & 0xff);
+    files[i % 2].append(piece);
+    piece.fill(0xee);
+  }
+  files[2].append(buffer.fill(7));
+  buffer.fill(0);
+  files[0].append(new Uint8Array(0));
+  const expected = (parity) => Array.from({ length: pieces }, (_, i) => i)
+    .filter((i) => i % 2 === parity).flatMap((i) => Array(pieceSize).fill(i & 0xff));
+  assert.deepEqual([...files[0].bytes()], expected(0));
+  assert.deepEqual([...files[1].bytes()], expected(1));
+  assert.deepEqual([...files[2].bytes()], Array(BlockSize / 2).fill(7));
+  // A copy for the page is its own too.
+  const copies = new Blocks();
+  const sent = [files[1], files[2]].map((file) => copies.copy(file.bytes()));
+  files[1].truncate();
+  files[1].append(Uint8Array.from([1]));
+  assert.deepEqual([...sent[0]], expected(1));
+  assert.deepEqual([...sent[1]], Array(BlockSize / 2).fill(7));
 });

@@ -59,7 +59,7 @@ async function start() {
   listenAbout({ aboutToggled });
   rememberAbout();
   const wasm = await bytesOfPage("programs-wasm", "programs.wasm");
-  await Promise.all([workers.folder.ask({ type: "start", wasm }),
+  await Promise.all([workers.folder.ask({ type: "start", wasm, holdsFolder: true }),
     workers.viewer.ask({ type: "start", wasm })]);
   programsReady();
 }

@@ -5,7 +5,7 @@
 // the page last saw it, so the viewer answers at once while a run goes on.
 //
 // Messages from the page, each with an `id` that the answer repeats:
-//   { type: "start", wasm: Uint8Array }                the programs' module
+//   { type: "start", wasm: Uint8Array, holdsFolder }   the programs' module
 //   { type: "add", files: [{ name, file: File }], at }  puts the files into the folder
 //   { type: "rename", from, to }                       renames a file of the folder
 //   { type: "run", program, args, input: Uint8Array }  runs a program in the folder
@@ -16,12 +16,20 @@
 // kept?, refused?, listing }: a listing of the folder follows every message but "view".
 // After a run, { type: "listing", listing } when a list it read changed on disk.
 
-import { Folder, FolderFile, StandardError, StandardOutput, runProgram } from "./host.js";
+import {
+  Blocks, Folder, FolderFile, StandardError, StandardOutput, makeBlocksReady, runProgram,
+} from "./host.js";
 import { inFolderOrder, isGroupFile } from "./folder_names.js";
 import { nameToBytes } from "./names.js";
 
 const folder = new Folder();
 let programs = null;
+
+// The worker that holds the folder keeps this much memory ready for the bytes a run writes
+// and hands the page (host.js's blocks): a 99,000-line run's thousand group files, kept
+// and sent, take 18 MiB.
+let holdsFolder = false;
+const ReadyBytes = 20 << 20;
 
 // A file the person chose, read in slices when the program reads it: a list of any size
 // streams, and memory stays flat. Each slice read from the file is 8 MiB, from which the
@@ -39,6 +47,9 @@ const nowhere = new MessageChannel();
 nowhere.port2.close();
 
 const noSlice = () => ({ start: 0, bytes: new Uint8Array(0) });
+
+// Called before a slice goes, while a run that may still need its bytes goes on.
+let beforeSliceGoes = null;
 
 // A file changed on disk since it was chosen is not read again: Chromium refuses every
 // read of it, and Firefox would read the bytes there now, but only as many as the file had
@@ -59,6 +70,7 @@ function chosenFile(file) {
       const inSlice = position >= slice.start &&
         position + length <= slice.start + slice.bytes.length;
       if (!inSlice) {
+        beforeSliceGoes?.();
         nowhere.port1.postMessage(null, [slice.bytes.buffer]);
         // A read the browser refuses (the file changed or went since it was chosen)
         // leaves no slice behind.
@@ -180,7 +192,7 @@ function verdicts(names) {
 // does not tell it), and its content: the file the person chose, or the bytes a run wrote.
 // The content goes only with a version of the file the page has not been sent, and only
 // the group files that changed since the last listing are checked again. The bytes of the
-// listing's files are views of one buffer, which its message hands over whole
+// listing's files are views of blocks (host.js), which its message hands over whole
 // (`transfer`); each listing is posted as it is made.
 function listing() {
   const files = [];
@@ -194,24 +206,18 @@ function listing() {
       unchecked[i].known.verdict = verdict;
     });
   }
-  const unsent = files.filter(({ file, known }) => !known.sent && !file.source);
-  const buffer = new Uint8Array(unsent.reduce((sum, { file }) => sum + file.size, 0));
-  let at = 0;
+  const copies = new Blocks();
   const rows = files.map(({ name, file, known }) => {
     const changed = file.source?.changed;
     const row = { name, size: changed ? changed.size : file.size,
       entries: isGroupFile(name) ? known.verdict : null, made: file.written, id: known.id,
       version: known.version, changed: Boolean(changed) };
-    if (!known.sent && file.source) row.content = file.source.blob;
-    if (!known.sent && !file.source) {
-      buffer.set(file.bytes(), at);
-      row.content = buffer.subarray(at, at + file.size);
-      at += file.size;
-    }
+    if (!known.sent) row.content = file.source ? file.source.blob : copies.copy(file.bytes());
     known.sent = true;
     return row;
   });
-  return { rows: inFolderOrder(rows), transfer: [buffer.buffer] };
+  const transfer = new Set(rows.map((row) => row.content?.buffer).filter(Boolean));
+  return { rows: inFolderOrder(rows), transfer: [...transfer] };
 }
 
 function postWithListing(message) {
@@ -270,7 +276,16 @@ function countCarriageReturns(bytes) {
 function run(message) {
   const input = message.input;
   let read = 0;
+  // The lines read so far are the line ends among the bytes the program has read. They
+  // are counted only when the page is to be told them, and before a slice that holds
+  // some of them goes: a run that ends before its first progress counts none.
   let linesRead = 0;
+  let uncounted = [];  // the bytes of the reads since the last count
+  const countLines = () => {
+    for (const bytes of uncounted) linesRead += countCarriageReturns(bytes);
+    uncounted = [];
+  };
+  beforeSliceGoes = countLines;
   let toldAt = performance.now();
   let toldState = folderState();
   // The console's frames go out as they come; the bytes are copied, for the memory they
@@ -289,6 +304,7 @@ function run(message) {
       if (now - toldAt >= ProgressEvery) {
         toldAt = now;
         const state = folderState();
+        countLines();
         const progress = { type: "progress", id: message.id, linesRead };
         if (state === toldState) {
           self.postMessage(progress);
@@ -299,9 +315,8 @@ function run(message) {
       }
       return bytes.length;
     },
-    // The lines read so far are the line ends among the bytes the program has read.
     fileRead(bytes) {
-      linesRead += countCarriageReturns(bytes);
+      uncounted.push(bytes);
     },
     // The console is a screen that shows both streams, so it moves in frames and a stop's
     // line starts below the counter it is about; the answers are handed, not typed there,
@@ -343,6 +358,7 @@ function warmUp() {
   });
   const groups = [...scratch.entries.keys()].filter(isGroupFile);
   runProgram(programs, "verdicts", groups.map(nameToBytes), scratch, quietIo([]));
+  if (holdsFolder) makeBlocksReady(ReadyBytes);
 }
 
 // grpview in a folder of the one file `name`, with its output and errors as they came.
@@ -394,6 +410,7 @@ self.onmessage = (event) => {
   switch (message.type) {
     case "start":
       programs = new WebAssembly.Module(message.wasm);
+      holdsFolder = message.holdsFolder;
       setTimeout(warmUp, 0);
       break;
     case "add":
@@ -410,8 +427,10 @@ self.onmessage = (event) => {
       } catch (error) {
         answer.failure = String(error);
       }
+      beforeSliceGoes = null;
       releaseSlices(folder);
       postWithListing(answer);
+      setTimeout(makeBlocksReady, 0, ReadyBytes);
       lookAgain(folder);
       return;
     case "view":

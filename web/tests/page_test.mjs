@@ -1031,13 +1031,20 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       await dropFiles(page, [["MINE.GRP", sampleGroupFile()]]);
       await addFiles(page, writeList("big.txt", list));
       await waitForRow(page, "big.txt");
-      // What the run's status and the console say as they change, up to the run's end.
+      // What the run's status and the console say as they change, up to the run's end, and
+      // the group files the console had named as opened when each count of lines was said.
       const seen = await page.evaluateHandle(() => {
         const texts = new Set();
         const shown = document.querySelector('[data-testid="console"]');
+        texts.opened = [];
         new MutationObserver(() => {
           for (const id of ["run-status", "run-progress"]) {
             texts.add(`${id}: ${document.getElementById(id).textContent}`);
+          }
+          const progress = document.getElementById("run-progress").textContent;
+          if (progress !== texts.opened.at(-1)?.[0]) {
+            texts.opened.push([progress,
+              shown.textContent.split("Opening Group File Name: G").length - 1]);
           }
           if (!shown.hasAttribute("data-exit-status") &&
             shown.textContent.includes("Opening Group File Name: G500.GRP")) {
@@ -1086,10 +1093,18 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
       assert.ok(zip["G0.GRP"].equals(dropped), "G0.GRP is the one added");
       const texts = await seen.evaluate((all) => [...all]);
       assert.ok(texts.includes("run-status: Running…"), texts.join("\n"));
-      // The lines read so far, never more than the list holds.
+      // The lines read so far, never more than the list holds, and never fewer than the 99
+      // of each group file the console had already named.
       const read = texts.map((text) => /^run-progress: ([\d,]+) lines read$/.exec(text))
         .filter(Boolean).map((match) => Number(match[1].replace(/,/g, "")));
       assert.ok(read.length > 0 && read.every((count) => count <= 99000), texts.join("\n"));
+      const opened = await seen.evaluate((all) => all.opened);
+      for (const [progress, files] of opened) {
+        const count = /^([\d,]+) lines read$/.exec(progress);
+        if (!count) continue;
+        assert.ok(Number(count[1].replace(/,/g, "")) >= 99 * (files - 1),
+          `${progress} with ${files} group files opened`);
+      }
       assert.ok(texts.includes("run-status: Exit status 0: the list was converted."),
         texts.join("\n"));
       // The console follows the run as it goes, not only at its end.
