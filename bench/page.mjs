@@ -96,18 +96,28 @@ function nativeMilliseconds(listFile) {
 }
 
 // Runs asc2grp on list.txt in the page, timed in the page from the click on Run: to the
-// painted frame that shows exit status 0 ("shown", the rows in sight in the folder), and
-// to the one that shows every one of the `expectedRows` files in its row, the table no
-// longer busy ("complete"). A frame's callbacks run before it is painted, and a message
-// posted from one is handled after; the bench asks for every frame from the click on, so
-// that its callback comes before any the page asks for in the same frame, and its message
-// before the page's.
+// painted frame that shows exit status 0 ("shown"), and to the one that has every one of
+// the `expectedRows` files in its place ("complete": the rows in the folder's visible part
+// drawn, the rest counted for assistive technology). A frame's callbacks run before it is
+// painted, and a message posted from one is handled after; the bench asks for every frame
+// from the click on, so that its callback comes before any the page asks for in the same
+// frame, and its message before the page's.
 function timedRun(page, expectedRows) {
   return page.evaluate((rows) => new Promise((resolve) => {
     const console = document.querySelector('[data-testid="console"]');
     const folder = document.querySelector('[data-testid="folder"]');
     document.querySelector('[data-testid="answer-name"]').value = "list.txt";
     document.querySelector('[data-testid="answer-id"]').value = "ab";
+    // The table counts every file (and its heading row), and each group of rows within the
+    // folder's visible part holds its rows.
+    const everyRowInPlace = () => {
+      if (folder.getAttribute("aria-rowcount") !== String(rows + 1)) return false;
+      const box = folder.closest(".scroll").getBoundingClientRect();
+      return [...folder.tBodies].every((group) => {
+        const at = group.getBoundingClientRect();
+        return at.bottom <= box.top || at.top >= box.bottom || !group.classList.contains("away");
+      });
+    };
     const times = {};
     const channel = new MessageChannel();
     channel.port1.onmessage = (event) => {
@@ -117,8 +127,7 @@ function timedRun(page, expectedRows) {
     const everyFrame = () => {
       if (console.dataset.exitStatus === "0") {
         if (times.shown === undefined) channel.port2.postMessage("shown");
-        if (!folder.hasAttribute("aria-busy") &&
-          folder.querySelectorAll("[data-file]").length === rows) {
+        if (everyRowInPlace()) {
           channel.port2.postMessage("complete");
           return;
         }

@@ -181,14 +181,20 @@ export function gridStopMoved(name, column) {
   askForDraw("folder");
 }
 
+// The groups of the folder's rows that came into sight or left it: those in sight hold
+// their rows.
 export function groupsSeen(changes) {
-  for (const { index, inSight } of changes) {
-    if (inSight) {
-      state.folder.inSight.add(index);
+  const { inSight } = state.folder;
+  let changed = false;
+  for (const change of changes) {
+    changed ||= change.inSight !== inSight.has(change.index);
+    if (change.inSight) {
+      inSight.add(change.index);
     } else {
-      state.folder.inSight.delete(index);
+      inSight.delete(change.index);
     }
   }
+  if (changed) askForDraw("folder");
 }
 
 export function dragEntered() {

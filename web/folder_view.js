@@ -10,25 +10,20 @@ import { ProgramNameLength, isGroupFile, shownName } from "./folder_names.js";
 import { gridRowCount, gridRowIndex } from "./grid.js";
 import { entriesText, sizeText } from "./wording.js";
 
-// The folder's rows go in groups of this many, one table body each. The style sheet lays
-// a new group out only while it is in sight, and one marked `laid-out` always: a screen
-// reader is given only the rows the browser has laid out, and reads every row of the
-// folder in browse mode. A draw places at once the rows of the groups in sight, and the
-// others in the tasks after the next frame, ten groups a task; then the groups not laid
-// out yet are, 500 rows a frame: the exit status and the rows in sight are drawn first,
-// whatever the folder holds, and no frame lays out a thousand rows (a browser takes about
-// a tenth of a millisecond a row, some 40 ms for 500). Each frame that lays rows out has
-// a cost of its own beside theirs: a thousand rows took 5 frames of 200 in 145 ms after
-// the exit status in Chromium, and take 2 frames of 500 in about 110. The table is
-// aria-busy until every row is in its place and laid out.
+// The folder's rows go in groups of this many, one table body each, and only the groups
+// near the folder's visible part hold theirs, with the groups of the item that takes Tab,
+// of the item focus goes to and of each rename going on: a browser takes about a tenth of
+// a millisecond to lay a row out, and laying out all the rows of a thousand group files
+// took 70 ms after the exit status in Chromium. A group without its rows is as high as
+// they are (`away`: the style sheet takes their number, and the height of a row as last
+// measured). The table tells assistive technology how many rows it has and each row its
+// place among them (aria-rowcount, aria-rowindex), so a screen reader tells a row's place
+// among all however few are drawn; the rows a person moves to in the grid, by keyboard or
+// by scrolling, are drawn as they come.
 const FolderGroupRows = 20;
-const GroupsATask = 10;
-const GroupsLaidOutAFrame = 25;
 
-// The browser's word on which groups are near the folder's visible part, and the channel
-// that runs the placing of the other groups in tasks of their own.
+// The browser's word on which groups are near the folder's visible part.
 let sightWatch = null;
-const placeLater = new MessageChannel();
 
 // A row of the table is kept while its file is in the folder, and only its size and entry
 // count are written anew: a run over a thousand group files makes the same thousand again.
@@ -84,24 +79,15 @@ function rowItems(row) {
   return [row.cells[0], ...row.cells[3].querySelectorAll("button")];
 }
 
-// Whether the group `index` holds the rows of its files, drawn from the files as listed.
-function groupInPlace(files, table, index) {
-  const group = table.tBodies[index];
-  const start = index * FolderGroupRows;
-  const end = Math.min(files.length, start + FolderGroupRows);
-  for (let i = start; i < end; ++i) {
-    if (group.rows[i - start]?.file !== files[i]) return false;
-  }
-  return true;
-}
-
-// Puts the rows of group `index` in their places, making those not made yet: the i-th row
+// Puts the rows of group `index` in their places, making those not drawn: the i-th row
 // goes into group i / FolderGroupRows, and only a row that is not there yet moves (a run's
 // listings add files at the end).
 function placeGroup(files, table, rows, index) {
   const group = table.tBodies[index];
+  group.classList.remove("away");
   const start = index * FolderGroupRows;
-  files.slice(start, start + FolderGroupRows).forEach((file, i) => {
+  const inGroup = files.slice(start, start + FolderGroupRows);
+  inGroup.forEach((file, i) => {
     let row = rows.get(file.name);
     if (!row) {
       row = folderRow(file.name);
@@ -117,50 +103,30 @@ function placeGroup(files, table, rows, index) {
     if (row.cells[1].textContent !== size) row.cells[1].textContent = size;
     if (row.cells[2].textContent !== entries) row.cells[2].textContent = entries;
   });
+  while (group.rows.length > inGroup.length) group.lastChild.remove();
 }
 
-function placeWithItsGroup(files, table, rows, name) {
-  const index = Math.floor(files.findIndex((file) => file.name === name) / FolderGroupRows);
-  if (index >= 0 && !groupInPlace(files, table, index)) placeGroup(files, table, rows, index);
+// Leaves group `index` without its rows, as high as they would be.
+function setGroupAway(files, table, index) {
+  const group = table.tBodies[index];
+  const count = String(Math.min(FolderGroupRows, files.length - index * FolderGroupRows));
+  if (group.rows.length > 0) group.replaceChildren();
+  group.classList.add("away");
+  if (group.style.getPropertyValue("--rows") !== count) group.style.setProperty("--rows", count);
 }
 
-function groupsLeft(files, table) {
-  const groups = Math.ceil(files.length / FolderGroupRows);
-  for (let index = 0; index < groups; ++index) {
-    if (!groupInPlace(files, table, index)) return true;
-  }
-  return false;
-}
-
-// The rows not in their places yet, a few groups a task; then the groups beyond the last
-// one's, which hold none, go; then the groups not laid out yet are marked, a few for each
-// frame, the next few after that frame.
-function placeSomeGroups(state) {
-  const { files } = state.folder;
-  const table = $("folder");
-  const rows = drawnRows(table);
-  const groups = Math.ceil(files.length / FolderGroupRows);
-  for (let index = 0, placed = 0; index < groups && placed < GroupsATask; ++index) {
-    if (groupInPlace(files, table, index)) continue;
-    placeGroup(files, table, rows, index);
-    placed += 1;
-  }
-  if (groupsLeft(files, table)) {
-    placeLater.port2.postMessage(null);
-    return;
-  }
-  for (const group of [...table.tBodies].slice(groups)) {
-    sightWatch?.unobserve(group);
-    group.remove();
-  }
-  const notLaidOut = [...table.tBodies].filter((group) => !group.classList.contains("laid-out"));
-  if (notLaidOut.length > 0) {
-    for (const group of notLaidOut.slice(0, GroupsLaidOutAFrame)) group.classList.add("laid-out");
-    requestAnimationFrame(() => placeLater.port2.postMessage(null));
-    return;
-  }
-  table.removeAttribute("aria-busy");
-  drawStop(state, table, drawnRows(table));
+// The groups that hold their rows: those in sight, or the first when none is known to be,
+// and those of the files named by the stop, the focus asked for and the renames.
+function drawnGroups(state, groups) {
+  const { files, stop, renaming } = state.folder;
+  const drawn = new Set([...state.folder.inSight].filter((index) => index < groups));
+  if (drawn.size === 0 && groups > 0) drawn.add(0);
+  const focused = state.focus?.view === "folder" ? state.focus.name : undefined;
+  const named = new Set([stop?.name, focused, ...renaming]);
+  files.forEach((file, i) => {
+    if (named.has(file.name)) drawn.add(Math.floor(i / FolderGroupRows));
+  });
+  return drawn;
 }
 
 // The item that takes Tab: the stop's, once its row is drawn.
@@ -251,12 +217,8 @@ function drawOffers(state) {
 // the folder is drawn before the viewer hides.
 function drawFolderFocus(state, table, rows) {
   const { focus } = state;
-  const { files } = state.folder;
   if (focus?.view !== "folder") return;
   if (focus.from === "viewer" && !byId("viewer-section").contains(document.activeElement)) return;
-  if (focus.on === "item" || focus.on === "new-name") {
-    placeWithItsGroup(files, table, rows, focus.name);
-  }
   const row = rows.get(focus.name);
   if (focus.on === "item" && row) {
     const items = rowItems(row);
@@ -273,33 +235,26 @@ function drawFolderFocus(state, table, rows) {
 export function drawFolder(state) {
   const { files } = state.folder;
   const table = $("folder");
-  const rows = drawnRows(table);
-  const names = new Set(files.map((file) => file.name));
-  for (const [name, row] of rows) {
-    if (!names.has(name)) {
-      row.remove();
-      rows.delete(name);
-    }
-  }
   const groups = Math.ceil(files.length / FolderGroupRows);
   while (table.tBodies.length < groups) {
     sightWatch?.observe(table.appendChild(document.createElement("tbody")));
   }
-  // The groups in sight now, in order, or the first when none is known to be.
-  const inSight = [...state.folder.inSight].filter((index) => index < groups)
-    .sort((a, b) => a - b);
-  if (inSight.length === 0 && groups > 0) inSight.push(0);
-  for (const index of inSight) placeGroup(files, table, rows, index);
+  for (const group of [...table.tBodies].slice(groups)) {
+    sightWatch?.unobserve(group);
+    group.remove();
+  }
+  const rows = drawnRows(table);
+  const drawn = drawnGroups(state, groups);
+  for (let index = 0; index < groups; ++index) {
+    if (drawn.has(index)) {
+      placeGroup(files, table, rows, index);
+    } else {
+      setGroupAway(files, table, index);
+    }
+  }
   drawRenaming(state, table, rows);
   drawStop(state, table, rows);
   table.setAttribute("aria-rowcount", String(gridRowCount(files.length)));
-  const placing = table.tBodies.length > groups || groupsLeft(files, table) ||
-    table.querySelector("tbody:not(.laid-out)") !== null;
-  if (placing && !table.hasAttribute("aria-busy")) {
-    table.setAttribute("aria-busy", "true");
-    placeLater.port1.onmessage = () => placeSomeGroups(state);
-    requestAnimationFrame(() => placeLater.port2.postMessage(null));
-  }
   showText(byId("folder-status"), state.folder.says);
   drawOffers(state);
   drawChanged(state);
@@ -360,9 +315,17 @@ export function listenFolder(actions) {
     const offer = event.target.closest("button")?.closest("p");
     if (offer) actions.keepLongName([...offer.parentElement.children].indexOf(offer));
   });
+  // A group is in sight within a box's height of the box's visible part, so its rows are
+  // drawn before they come into sight. A group drawn whole tells the height of a row.
   const box = table.closest(".scroll");
   sightWatch = new IntersectionObserver((seen) => {
     const groups = [...table.tBodies];
+    for (const { target, boundingClientRect } of seen) {
+      if (target.rows.length === FolderGroupRows && boundingClientRect.height > 0) {
+        table.style.setProperty("--folder-row",
+          `${boundingClientRect.height / FolderGroupRows}px`);
+      }
+    }
     actions.groupsSeen(seen.map((entry) => ({ index: groups.indexOf(entry.target),
       inSight: entry.isIntersecting })).filter(({ index }) => index >= 0));
   }, { root: box, rootMargin: "100% 0px" });

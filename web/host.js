@@ -35,7 +35,9 @@ const readyBlocks = [];
 
 // Makes blocks ready, until `bytes` of them are.
 export function makeBlocksReady(bytes) {
-  while (readyBlocks.length * BlockSize < bytes) readyBlocks.push(new Uint8Array(BlockSize).fill(0));
+  while (readyBlocks.length * BlockSize < bytes) {
+    readyBlocks.push(new Uint8Array(BlockSize).fill(0));
+  }
 }
 
 // A set of pieces cut from blocks in turn.

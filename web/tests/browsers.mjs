@@ -217,8 +217,9 @@ export async function addFiles(page, ...files) {
 }
 
 // Clicks what `selector` names as a person would: once it is in sight and drawn. The
-// folder lays out only the rows in sight, so a row scrolled to is laid out in the
-// browser's next frame, and a click before that would land where the row was last drawn.
+// folder draws only the rows near its visible part, so a row scrolled to may be drawn
+// anew in the browser's next frames, and a click before that would land where the row
+// was last drawn.
 export async function clickInSight(page, selector) {
   await page.$eval(selector, (element) => new Promise((resolve) => {
     element.scrollIntoView({ block: "center" });
@@ -229,6 +230,48 @@ export async function clickInSight(page, selector) {
 
 export async function waitForRow(page, shownName) {
   await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`);
+}
+
+// The folder's rows as a person meets them scrolling the folder from its top to its end
+// (the page draws only the rows near its visible part), each [place, name, size, entries],
+// `place` its aria-rowindex; the folder is left scrolled as it was. With `shownName`, the
+// scrolling stops at that file's row, which is left in sight.
+export async function rowsOfFolder(page, shownName) {
+  return page.$eval(testId("folder"), async (table, wanted) => {
+    const box = table.closest(".scroll");
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    // Each group of rows within the folder's visible part holds its rows.
+    const inPlace = () => {
+      const view = box.getBoundingClientRect();
+      return [...table.tBodies].every((group) => {
+        const at = group.getBoundingClientRect();
+        return at.bottom <= view.top || at.top >= view.bottom || !group.classList.contains("away");
+      });
+    };
+    const settled = async () => {
+      for (let i = 0; i < 600 && !inPlace(); ++i) await frame();
+      await frame();
+    };
+    const was = box.scrollTop;
+    const seen = new Map();
+    for (let top = 0; ; top += box.clientHeight) {
+      box.scrollTop = top;
+      await settled();
+      for (const row of table.querySelectorAll("tr[data-file]")) {
+        seen.set(Number(row.getAttribute("aria-rowindex")), [row.dataset.file,
+          row.children[1].textContent, row.children[2].textContent]);
+        if (row.dataset.file === wanted) {
+          row.scrollIntoView({ block: "nearest" });
+          await settled();
+          return [];
+        }
+      }
+      if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) break;
+    }
+    box.scrollTop = was;
+    await settled();
+    return [...seen].sort((a, b) => a[0] - b[0]).map(([place, row]) => [place, ...row]);
+  }, shownName ?? null);
 }
 
 // Drops `files`, each [name, bytes], on the page as a script can: File objects in a

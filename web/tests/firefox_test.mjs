@@ -97,7 +97,7 @@ it("shows the sample's button in the first screen of a narrow phone in Firefox",
   }
 });
 
-it("gives a screen reader every row of a folder of 1001 files in Firefox, each in its place",
+it("tells a screen reader in Firefox the rows of a folder of 1001 files, each in its place",
   async () => {
     const lines = Array.from({ length: 99000 }, (_, i) =>
       `Name ${String(i).padStart(6, "0")}`.padEnd(47) + "tail of line\r\n");
@@ -107,17 +107,27 @@ it("gives a screen reader every row of a folder of 1001 files in Firefox, each i
     await addFiles(page, list);
     await waitForRow(page, "big.txt");
     assert.equal((await runInPage(page, { id: "ab" })).status, 0);
-    await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
-    // Found by role and name in Firefox's accessibility tree: a row whose name is not laid
-    // out has a row heading without a name.
-    const rows = await page.$$('::-p-aria([role="row"])');
-    const heading = await page.$$('::-p-aria([role="rowheader"][name="AB697.GRP"])');
-    assert.deepEqual({
-      rows: rows.length,
-      rowCount: await page.$eval(testId("folder"), (grid) => grid.getAttribute("aria-rowcount")),
-      place: await Promise.all(heading.map((cell) =>
-        cell.evaluate((found) => found.closest("tr").getAttribute("aria-rowindex")))),
-    }, { rows: 1002, rowCount: "1002", place: ["700"] });
+    // Found by role and name in Firefox's accessibility tree, each row heading with the
+    // place of its row: the rows in sight, and a row out of sight once the person moves to
+    // it in the grid.
+    const places = async (names) => Object.fromEntries(await Promise.all(names.map(async (name) => {
+      const heading = await page.$$(`::-p-aria([role="rowheader"][name="${name}"])`);
+      return [name, await Promise.all(heading.map((cell) =>
+        cell.evaluate((found) => found.closest("tr").getAttribute("aria-rowindex"))))];
+    })));
+    const rowCount = () =>
+      page.$eval(testId("folder"), (grid) => grid.getAttribute("aria-rowcount"));
+    assert.deepEqual(await places(["big.txt", "AB0.GRP", "AB697.GRP"]),
+      { "big.txt": ["2"], "AB0.GRP": ["3"], "AB697.GRP": [] });
+    assert.equal(await rowCount(), "1002");
+    await page.focus(`${testId("folder")} tbody [tabindex="0"]`);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("End");
+    await page.keyboard.up("Control");
+    for (let i = 0; i < 30; ++i) await page.keyboard.press("PageUp");
+    for (let i = 0; i < 2; ++i) await page.keyboard.press("ArrowUp");
+    assert.deepEqual(await places(["AB697.GRP"]), { "AB697.GRP": ["700"] });
+    assert.equal(await rowCount(), "1002");
     assert.deepEqual(watch.errors, [], "errors in the page");
     await page.close();
   });

@@ -12,8 +12,8 @@ import { after, before, describe, it } from "node:test";
 import {
   addAgainInPage, addFiles, changedOnDiskShown, clickInSight, consoleWhenDone, downloaded,
   downloadsTo, dropFiles, dropPaths, inSight, launchChromium, leavePage, nativeGrpview, nativeRun,
-  openPage, pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage, sourceRoot,
-  startRun, temporaryFolder, testId, unzip, waitForRow, zipEntryNames,
+  openPage, pageAlone, rewriteOnDisk, rowsOfFolder, runInPage, saveScreenshot, screenOf, servePage,
+  sourceRoot, startRun, temporaryFolder, testId, unzip, waitForRow, zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -130,18 +130,14 @@ function holdWorkerAnswers() {
   };
 }
 
-// The folder's rows, once every one is in its place (the page places those in sight first).
+// The folder's rows, each [name, size, entries], as scrolling through the folder shows them.
 async function filesShown(page) {
-  await page.waitForSelector(`${testId("folder")}:not([aria-busy])`);
-  return page.evaluate((selector) => [...document.querySelectorAll(selector)].map((row) =>
-    [row.dataset.file, row.children[1].textContent, row.children[2].textContent]),
-  `${testId("folder")} tr[data-file]`);
+  return (await rowsOfFolder(page)).map(([, ...row]) => row);
 }
 
-// The folder's grid as the browser gives it to assistive technology: the rows it holds
-// (the heading's among them), the row count it says, and each named row's place, null for
-// a row it leaves out (one the browser has not laid out, say). The count and places are
-// the attributes of the elements behind the grid and the rows.
+// The folder's grid as the browser gives it to assistive technology: the row count it
+// says, and each named row's place, null for a row it leaves out (one not drawn, say). The
+// count and places are the attributes of the elements behind the grid and the rows.
 async function gridAsGiven(page, names) {
   const session = await page.createCDPSession();
   try {
@@ -162,7 +158,7 @@ async function gridAsGiven(page, names) {
       const row = rows.find((node) => node.name?.value.startsWith(`${name} `));
       places[name] = row ? await attribute(row, "aria-rowindex") : null;
     }
-    return { rows: rows.length, rowCount: await attribute(grid, "aria-rowcount"), places };
+    return { rowCount: await attribute(grid, "aria-rowcount"), places };
   } finally {
     await session.detach();
   }
@@ -263,11 +259,32 @@ describe("the page in Chromium", () => {
         Array.from({ length: 1000 }, (_, i) => [`AB${i}.GRP`, "9,011 bytes", "99"]);
       assert.deepEqual(await filesShown(page),
         [["big.txt", "198,198,000 bytes", ""], ...groupRows]);
-      // A screen reader is given every row, in sight or not, each with its place among the
-      // grid's 1002: the heading's row, the list's, then the group files'.
-      assert.deepEqual(await gridAsGiven(page, ["big.txt", "AB0.GRP", "AB697.GRP", "AB999.GRP"]),
-        { rows: 1002, rowCount: "1002",
-          places: { "big.txt": "2", "AB0.GRP": "3", "AB697.GRP": "700", "AB999.GRP": "1002" } });
+      // A screen reader is told the grid's 1002 rows (the heading's row, the list's, then
+      // the group files') and given the rows in sight, each with its place among them; a row
+      // out of sight is given once the person moves to it in the grid.
+      assert.deepEqual(await gridAsGiven(page, ["big.txt", "AB0.GRP", "AB697.GRP"]),
+        { rowCount: "1002", places: { "big.txt": "2", "AB0.GRP": "3", "AB697.GRP": null } });
+      await page.focus(`${testId("folder")} tbody [tabindex="0"]`);
+      await page.keyboard.down("Control");
+      await page.keyboard.press("End");
+      await page.keyboard.up("Control");
+      for (let i = 0; i < 30; ++i) await page.keyboard.press("PageUp");
+      for (let i = 0; i < 2; ++i) await page.keyboard.press("ArrowUp");
+      assert.equal(await page.evaluate(() => document.activeElement.closest("tr").dataset.file),
+        "AB697.GRP");
+      assert.deepEqual(await gridAsGiven(page, ["AB697.GRP"]),
+        { rowCount: "1002", places: { "AB697.GRP": "700" } });
+      // Scrolled away from, the item moved to still takes Tab.
+      await page.$eval(testId("folder"), (table) => new Promise((resolve) => {
+        table.closest(".scroll").scrollTop = 0;
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100)));
+      }));
+      await page.keyboard.press("Tab");
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.equal(await page.evaluate(() => document.activeElement.closest("tr")?.dataset.file),
+        "AB697.GRP");
       const zip = await zipOfPage(page);
       assert.equal(zip.length, 1000);
       const made = Object.keys(native.files).sort();
@@ -311,9 +328,8 @@ describe("the page in Chromium", () => {
       assert.deepEqual(await filesShown(page), [["list.txt", "301,950 bytes", ""],
         ...rows("AA"), ...rows("AB")]);
       // Each row says its new place: the rows of the first run moved 50 down.
-      assert.deepEqual(await page.$$eval(`${testId("folder")} tr[data-file]`, (shown) =>
-        shown.map((row) => row.getAttribute("aria-rowindex"))),
-      Array.from({ length: 101 }, (_, i) => String(i + 2)));
+      assert.deepEqual((await rowsOfFolder(page)).map(([place]) => place),
+        Array.from({ length: 101 }, (_, i) => i + 2));
       assertClean(watch);
       await page.close();
     });
@@ -612,13 +628,11 @@ describe("the page in Chromium", () => {
       };
       await page.click(testId("sample"));
       await consoleWhenDone(page);
-      await filesShown(page);
       // The file picker, the folder, the .zip's button, the answer.
       assert.equal(await tabsToAnswer(), 3);
       await addFiles(page, writeList("big.txt", numberedList(99000)));
       await waitForRow(page, "big.txt");
       assert.equal((await runInPage(page, { name: "big.txt", id: "ab" })).status, 0);
-      await filesShown(page);
       assert.equal(await tabsToAnswer(), 3);
       // Within the folder: the last row and back, ten rows a page, a row's buttons.
       await page.keyboard.down("Shift");
@@ -770,6 +784,7 @@ function groupFileOf(entries) {
 }
 
 async function openInViewer(page, shownName) {
+  await rowsOfFolder(page, shownName);
   await page.evaluate((name) => [...document.querySelectorAll("tr[data-file]")]
     .find((row) => row.dataset.file === name).querySelector('button[aria-label^="Open"]').click(),
   shownName);
