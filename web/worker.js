@@ -245,8 +245,10 @@ function coarseClock() {
   };
 }
 
-// How often a run tells the page how far it has read and how the folder stands.
+// How often a run tells the page how far it has read and how the folder stands, and hands
+// it the console's bytes.
 const ProgressEvery = 250;
+const OutputEvery = 16;
 const CarriageReturn = 13;
 
 // The CRs among `bytes`, counted four bytes at a time: a search for each one in turn cost
@@ -288,9 +290,20 @@ function run(message) {
   beforeSliceGoes = countLines;
   let toldAt = performance.now();
   let toldState = folderState();
-  // The console's frames go out as they come; the bytes are copied, for the memory they
-  // sit in is the program's.
-  return runProgram(programs, message.program, message.args, folder, {
+  // The console's bytes go to the page in the order written, a message for each stream's
+  // run of them, at most once a frame of the page's and at the run's end: the program
+  // hands its console over before each open that may wait, which in the page's folder
+  // none does, and a run over its own thousand group files posted a message for each
+  // (8 ms of the run in Chromium). The bytes are copied, for the memory they sit in is
+  // the program's.
+  const output = { stream: null, parts: [], postedAt: toldAt };
+  const postOutput = () => {
+    if (output.parts.length === 0) return;
+    self.postMessage({ type: "output", id: message.id, stream: output.stream,
+      bytes: joined(output.parts) });
+    output.parts = [];
+  };
+  const io = {
     readInput(into) {
       const count = Math.min(into.length, input.length - read);
       into.set(input.subarray(read, read + count));
@@ -298,10 +311,17 @@ function run(message) {
       return count;
     },
     write(stream, bytes) {
-      self.postMessage({ type: "output", id: message.id, stream: stream === StandardError ?
-        "stderr" : "stdout", bytes: bytes.slice() });
+      const name = stream === StandardError ? "stderr" : "stdout";
+      if (name !== output.stream) postOutput();
+      output.stream = name;
+      output.parts.push(bytes.slice());
       const now = performance.now();
+      if (now - output.postedAt >= OutputEvery) {
+        postOutput();
+        output.postedAt = now;
+      }
       if (now - toldAt >= ProgressEvery) {
+        postOutput();
         toldAt = now;
         const state = folderState();
         countLines();
@@ -324,7 +344,12 @@ function run(message) {
     isTerminal: (stream) => stream === StandardOutput || stream === StandardError,
     inputMayWait: false,
     now: coarseClock(),
-  });
+  };
+  try {
+    return runProgram(programs, message.program, message.args, folder, io);
+  } finally {
+    postOutput();
+  }
 }
 
 // The browser compiles the programs at first for a quick start, and again for speed each
