@@ -9,17 +9,17 @@ import { askForDraw, askForFill, askForFocus, state } from "./state.js";
 import { NoListNamed, hintsOf, linesText } from "./wording.js";
 import { bytesOfPage, workers } from "./workers.js";
 
-// The programs' frames wait for the next painting, which takes them all at once: taken
-// one by one as they come, they would keep the page busy through a run, and the run's
-// end would wait behind them.
+// The console's bytes are put into its lines as they come (the worker sends them a few
+// times a frame), so that a run's end finds few left to take; the console is drawn at the
+// next painting, once for all that came before it.
 function showOutput(bytes) {
   const { screen } = state;
   screen.incoming.push(bytes);
+  takeOutput(screen);
   if (screen.pending) return;
   screen.pending = true;
   requestAnimationFrame(() => {
     screen.pending = false;
-    takeOutput(screen);
     askForDraw("console");
   });
 }

@@ -52,7 +52,7 @@ export const state = {
     // What became of the adds that waited for the run's end.
     afterRun: [],
   },
-  // The console's screen (console_screen.js); `pending` while its bytes wait for a frame.
+  // The console's screen (console_screen.js); `pending` while its draw waits for a frame.
   screen: { ...newScreen(), pending: false },
   viewer: {
     // The file shown, { name, id, version, content, file: grpview's JSON of it }, or null.

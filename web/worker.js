@@ -246,9 +246,9 @@ function coarseClock() {
 }
 
 // How often a run tells the page how far it has read and how the folder stands, and hands
-// it the console's bytes.
+// it the console's bytes (a few times for each of the page's frames).
 const ProgressEvery = 250;
-const OutputEvery = 16;
+const OutputEvery = 4;
 const CarriageReturn = 13;
 
 // The CRs among `bytes`, counted four bytes at a time: a search for each one in turn cost
@@ -291,11 +291,12 @@ function run(message) {
   let toldAt = performance.now();
   let toldState = folderState();
   // The console's bytes go to the page in the order written, a message for each stream's
-  // run of them, at most once a frame of the page's and at the run's end: the program
+  // run of them, at most every OutputEvery milliseconds and at the run's end: the program
   // hands its console over before each open that may wait, which in the page's folder
   // none does, and a run over its own thousand group files posted a message for each
-  // (8 ms of the run in Chromium). The bytes are copied, for the memory they sit in is
-  // the program's.
+  // (8 ms of the run in Chromium). The page puts each message's bytes into the console's
+  // lines as it comes, so the fewer bytes the last message holds, the sooner the run's
+  // end is shown. The bytes are copied, for the memory they sit in is the program's.
   const output = { stream: null, parts: [], postedAt: toldAt };
   const postOutput = () => {
     if (output.parts.length === 0) return;
