@@ -51,6 +51,19 @@ const noSlice = () => ({ start: 0, bytes: new Uint8Array(0) });
 // Called before a slice goes, while a run that may still need its bytes goes on.
 let beforeSliceGoes = null;
 
+// A list of at most one slice is read whole and held between runs, so that a run finds
+// it read: the list an add names in the first answer, read while the person answers,
+// and then each run's list. One list at a time is held. A run that finds its list held
+// asks the browser for one byte of it first, as a read of it then would: Chromium
+// refuses every read of a file changed on disk since it was chosen.
+let held = null;  // the source whose whole file its slice holds
+
+// Lets go of the slice held unless it is `source`'s.
+function holdOnly(source) {
+  if (held && held !== source) held.drop();
+  held = source;
+}
+
 // A file changed on disk since it was chosen is not read again: Chromium refuses every
 // read of it, and Firefox would read the bytes there now, but only as many as the file had
 // when it was chosen. Each of its reads fails as a read the browser refuses does, and the
@@ -59,35 +72,67 @@ let beforeSliceGoes = null;
 function chosenFile(file) {
   const reader = new FileReaderSync();
   let slice = noSlice();
+  const read = (start, end) => {
+    try {
+      return new Uint8Array(reader.readAsArrayBuffer(file.slice(start, end)));
+    } catch (error) {
+      source.changed = { size: null };
+      throw error;
+    }
+  };
   const source = {
     size: file.size,
     blob: file,  // the file itself, which the page is sent as its content
     changed: null,
     read: false,  // a run read it since it was last looked at again
+    asked: false,  // the browser was asked for its bytes in this run
     readSlice(position, length) {
       if (source.changed) throw new Error("changed on disk since it was chosen");
       source.read = true;
       const inSlice = position >= slice.start &&
         position + length <= slice.start + slice.bytes.length;
-      if (!inSlice) {
-        beforeSliceGoes?.();
-        nowhere.port1.postMessage(null, [slice.bytes.buffer]);
-        // A read the browser refuses (the file changed or went since it was chosen)
-        // leaves no slice behind.
-        slice = noSlice();
-        const end = Math.min(file.size, position + Math.max(length, SliceSize));
+      if (inSlice && !source.asked) {
+        source.asked = true;
         try {
-          slice = { start: position,
-            bytes: new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end))) };
+          read(0, 1);
         } catch (error) {
-          source.changed = { size: null };
+          source.drop();
           throw error;
         }
+      }
+      if (!inSlice) {
+        source.asked = true;
+        beforeSliceGoes?.();
+        source.drop();
+        // A read the browser refuses (the file changed or went since it was chosen)
+        // leaves no slice behind.
+        const end = Math.min(file.size, position + Math.max(length, SliceSize));
+        slice = { start: position, bytes: read(position, end) };
       }
       const from = position - slice.start;
       return slice.bytes.subarray(from, from + length);
     },
-    release() {
+    // Whether its slice holds the whole file, and the slice's bytes.
+    whole: () => slice.start === 0 && slice.bytes.length === file.size,
+    sliceBytes: () => slice.bytes,
+    // Reads it whole to be held, where it fits in one slice.
+    hold() {
+      if (file.size > SliceSize || source.changed) return;
+      holdOnly(source);
+      if (source.whole()) return;
+      source.drop();
+      try {
+        slice = { start: 0, bytes: read(0, file.size) };
+      } catch (error) {
+        holdOnly(null);
+      }
+    },
+    // The end of a run: the next one asks the browser again.
+    ended() {
+      source.asked = false;
+      if (held !== source) source.drop();
+    },
+    drop() {
       nowhere.port1.postMessage(null, [slice.bytes.buffer]);
       slice = noSlice();
     },
@@ -95,20 +140,43 @@ function chosenFile(file) {
   return new FolderFile(source);
 }
 
-// The size of `file` as the browser reads it whole now, or null where it refuses. A whole
-// file is read to its end on disk, which a slice of it is not: Firefox tells this way a
-// file that grew since it was chosen. Read as a stream, so memory stays flat.
-async function sizeOnDisk(file) {
+// Whether `a` and `b`, of one length, hold the same bytes: four at a time where both start
+// on a word.
+function sameBytes(a, b) {
+  let at = 0;
+  if (a.byteOffset % 4 === 0 && b.byteOffset % 4 === 0) {
+    const words = a.length >> 2;
+    const x = new Uint32Array(a.buffer, a.byteOffset, words);
+    const y = new Uint32Array(b.buffer, b.byteOffset, words);
+    for (let i = 0; i < words; ++i) if (x[i] !== y[i]) return false;
+    at = words * 4;
+  }
+  for (; at < a.length; ++at) if (a[at] !== b[at]) return false;
+  return true;
+}
+
+// The size of `file` as the browser reads it whole now, or null where it refuses, and,
+// where `expected` is given, whether its bytes are those (undefined when they went
+// meanwhile). A whole file is read to its end on disk, which a slice of it is not:
+// Firefox tells this way a file that grew since it was chosen. Read as a stream, so memory
+// stays flat.
+async function onDisk(file, expected) {
   try {
     const reader = file.stream().getReader();
     let size = 0;
+    let same = expected === undefined ? undefined : true;
     for (;;) {
       const { done, value } = await reader.read();
-      if (done) return size;
+      if (same !== undefined && expected.buffer.byteLength === 0) same = undefined;
+      if (done) return { size, same: same === undefined ? same : same && size === expected.length };
+      if (same) {
+        same = size + value.length <= expected.length &&
+          sameBytes(value, expected.subarray(size, size + value.length));
+      }
       size += value.length;
     }
   } catch (error) {
-    return null;
+    return { size: null, same: false };
   }
 }
 
@@ -116,7 +184,9 @@ async function sizeOnDisk(file) {
 // did when it was chosen is changed on disk, and the page is told with a listing. A run
 // cannot wait for this (it is one call, and the browser reads a whole file only in steps
 // that wait), so the run that reads a changed list first in Firefox reads what is there
-// now, as many bytes as the list had, and its report is what the program says of them.
+// now, as many bytes as the list had, or the list as it was read before, where it is
+// held; its report is what the program says of them. A held list is changed on disk when
+// its bytes there are not the bytes held, whatever its size.
 async function lookAgain(where) {
   const read = [];
   for (const entry of where.entries.values()) {
@@ -126,18 +196,27 @@ async function lookAgain(where) {
   }
   let told = false;
   for (const source of read) {
-    const size = await sizeOnDisk(source.blob);
-    if (size === source.size && !source.changed) continue;
+    const expected = source.whole() ? source.sliceBytes() : undefined;
+    const { size, same } = await onDisk(source.blob, expected);
+    if (size === source.size && same !== false && !source.changed) continue;
     if (source.changed?.size === size) continue;
     source.changed = { size };
+    if (held === source) holdOnly(null);
     told = true;
   }
   if (told) postWithListing({ type: "listing" });
 }
 
-// Lets go of the slices of the files of `where` that a run read.
-function releaseSlices(where) {
-  for (const entry of where.entries.values()) entry.source?.release();
+// The end of a run in `where`: the list it read, whole in one slice, is held for the
+// next, and every other file's slices go.
+function runEnded(where) {
+  const whole = [...where.entries.values()].find((entry) => entry.source?.read &&
+    entry.source.whole());
+  if (whole && holdsFolder) holdOnly(whole.source);
+  for (const entry of where.entries.values()) entry.source?.ended();
+  if (held && ![...folder.entries.values()].some((entry) => entry.source === held)) {
+    holdOnly(null);
+  }
 }
 
 // What the page was told of each file: a number of its own, which stays through a rename,
@@ -401,7 +480,7 @@ function view(message) {
       return bytes.length;
     },
   });
-  releaseSlices(alone);
+  runEnded(alone);
   return { status, output: joined(output), errors: joined(errors) };
 }
 
@@ -418,6 +497,12 @@ function add(message) {
     folder.entries.set(name, chosenFile(file));
   }
   return kept;
+}
+
+// The list that an add names in the first answer is read while the person answers.
+function holdListOf(message, kept) {
+  const list = message.files.find(({ name }) => !isGroupFile(name) && !kept.includes(name));
+  folder.entries.get(list?.name)?.source?.hold();
 }
 
 function rename({ from, to }) {
@@ -441,7 +526,9 @@ self.onmessage = (event) => {
       break;
     case "add":
       answer.kept = add(message);
-      break;
+      postWithListing(answer);
+      setTimeout(holdListOf, 0, message, answer.kept);
+      return;
     case "rename":
       answer.refused = rename(message);
       break;
@@ -454,7 +541,7 @@ self.onmessage = (event) => {
         answer.failure = String(error);
       }
       beforeSliceGoes = null;
-      releaseSlices(folder);
+      runEnded(folder);
       postWithListing(answer);
       setTimeout(makeBlocksReady, 0, ReadyBytes);
       lookAgain(folder);

@@ -132,6 +132,34 @@ it("tells a screen reader in Firefox the rows of a folder of 1001 files, each in
     await page.close();
   });
 
+it("converts in Firefox each list as the run before read it, and says it changed since",
+  async () => {
+    const folder = temporaryFolder("asc2grp-lists-");
+    const first = path.join(folder, "first.txt");
+    const second = path.join(folder, "second.txt");
+    const phone = fs.readFileSync(phoneList);
+    fs.writeFileSync(first, phone);
+    fs.writeFileSync(second, phone);
+    const { page, watch } = await openPage(browser, pageAlone().url);
+    await addFiles(page, first, second);
+    await waitForRow(page, "second.txt");
+    const converted = (shown, bytes) => {
+      const native = nativeRun({ "second.txt": bytes }, Buffer.from("second.txt\nab\n"));
+      assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    };
+    // The add named the first list; the second is read by its run, and held from then on.
+    converted(await runInPage(page, { name: "second.txt", id: "ab" }), phone);
+    // The same size, a line fewer: its first line end made two blanks.
+    const edited = Buffer.from(phone);
+    edited.write("  ", phone.indexOf("\r\n"), "latin1");
+    rewriteOnDisk(second, edited);
+    converted(await runInPage(page, { name: "second.txt", id: "ab" }), phone);
+    assert.deepEqual(await changedOnDiskShown(page), ["second.txt changed on disk since it was " +
+      "added: add it again, so that a run reads it as it is now. Add second.txt again"]);
+    assert.deepEqual(watch.errors, [], "errors in the page");
+    await page.close();
+  });
+
 it("says in Firefox when a list changed on disk since it was added, and adds it again",
   async () => {
     const folder = temporaryFolder("asc2grp-list-");
@@ -141,21 +169,24 @@ it("says in Firefox when a list changed on disk since it was added, and adds it 
     const { page, watch } = await openPage(browser, pageAlone().url);
     await addFiles(page, file);
     await waitForRow(page, "list.txt");
+    const converted = (shown, bytes) => {
+      const native = nativeRun({ "list.txt": bytes }, Buffer.from("list.txt\nab\n"));
+      assert.equal(shown.status, native.status);
+      assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    };
+    converted(await runInPage(page, { id: "ab" }), phone);
     // Twenty lines of 61 bytes each, longer than the list was.
     const longer = Buffer.from(Array.from({ length: 20 }, (_, i) => {
       const digits = String(i).padStart(6, "0");
       return `Name ${digits}`.padEnd(20) + `Street ${digits}`.padEnd(27) + "tail of line\r\n";
     }).join(""), "latin1");
     rewriteOnDisk(file, longer);
-    // Firefox reads the bytes there now, as many as the list had: the run says what the
-    // program says of them.
-    const shown = await runInPage(page, { id: "ab" });
-    const native = nativeRun({ "list.txt": longer.subarray(0, phone.length) },
-      Buffer.from("list.txt\nab\n"));
-    assert.equal(shown.status, native.status);
-    assert.equal(shown.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
-    assert.deepEqual(await changedOnDiskShown(page), ["list.txt changed on disk since it was " +
-      "added: add it again, so that a run reads it as it is now. Add list.txt again"]);
+    // Firefox would read the bytes there now; the page holds the list as the run before
+    // read it, and converts that, then says it changed.
+    converted(await runInPage(page, { id: "ab" }), phone);
+    const changedSaid = ["list.txt changed on disk since it was added: add it again, so that " +
+      "a run reads it as it is now. Add list.txt again"];
+    assert.deepEqual(await changedOnDiskShown(page), changedSaid);
     const sizeShown = () => page.$eval(`tr[data-file="list.txt"]`,
       (row) => row.children[1].textContent);
     assert.equal(await sizeShown(), "1,220 bytes");
@@ -166,10 +197,14 @@ it("says in Firefox when a list changed on disk since it was added, and adds it 
       "Runtime error 161 at 0001:0001.\n");
     await addAgainInPage(page, file);
     assert.equal(await sizeShown(), "1,220 bytes");
-    const again = await runInPage(page, { name: "list.txt", id: "ab" });
-    const whole = nativeRun({ "list.txt": longer }, Buffer.from("list.txt\nab\n"));
-    assert.equal(again.status, whole.status);
-    assert.equal(again.text, screenOf(Buffer.concat([whole.stdout, whole.stderr])));
+    converted(await runInPage(page, { name: "list.txt", id: "ab" }), longer);
+    // A change that keeps the list's size is told as well.
+    const edited = Buffer.from(longer);
+    edited[600] = "X".charCodeAt(0);
+    rewriteOnDisk(file, edited);
+    converted(await runInPage(page, { name: "list.txt", id: "ab" }), longer);
+    assert.deepEqual(await changedOnDiskShown(page), changedSaid);
+    assert.equal(await sizeShown(), "1,220 bytes");
     assert.deepEqual(watch.errors, [], "errors in the page");
     await page.close();
   });

@@ -911,6 +911,9 @@ describe("the page never misleads, keeps names safe and loses nothing", () => {
     const native = nativeRun({ "list.txt": longer }, answers("list.txt", "ab"));
     assert.equal(again.status, native.status);
     assert.equal(again.text, screenOf(Buffer.concat([native.stdout, native.stderr])));
+    // Changed after a run read it, it is refused as well, for all the run before read.
+    rewriteOnDisk(file, fs.readFileSync(phoneList));
+    assert.equal((await runInPage(page, { name: "list.txt", id: "ab" })).status, 161);
     assertClean(watch);
     await page.close();
   });
