@@ -25,10 +25,10 @@ const FolderGroupRows = 20;
 // The browser's word on which groups are near the folder's visible part.
 let sightWatch = null;
 
-// A row of the table is kept while its file is in the folder, and only its size and entry
-// count are written anew: a run over a thousand group files makes the same thousand again.
-// Each row carries the file it was last drawn from (`row.file`), as its heading carries
-// the name shown.
+// A row drawn is kept while its group holds rows and its file is in the folder, and only
+// its size and entry count are written anew: a run over a thousand group files makes the
+// same thousand again. Each row carries the file it was last drawn from (`row.file`), as
+// its heading carries the name shown.
 function drawnRows(table) {
   const rows = new Map();  // folder name -> row
   for (const group of table.tBodies) {
