@@ -40,18 +40,24 @@ export function makeBlocksReady(bytes) {
   }
 }
 
-// A set of pieces cut from blocks in turn.
+// A set of pieces cut from blocks in turn, for `total` bytes where that is known: once less
+// than a block's bytes are left to come, the last block is just as long as they are, so
+// that a few small pieces keep no more memory than their own.
 export class Blocks {
-  constructor() {
+  constructor(total = Infinity) {
     this.block = new Uint8Array(0);
     this.used = 0;
+    this.left = total;
   }
 
   // A copy of `bytes` of its own, in a block or in a buffer of its own.
   copy(bytes) {
+    this.left -= bytes.length;
     if (bytes.length === 0 || bytes.length > BlockSize / 4) return bytes.slice();
     if (this.used + bytes.length > this.block.length) {
-      this.block = readyBlocks.pop() ?? new Uint8Array(BlockSize);
+      const rest = Math.max(this.left + bytes.length, bytes.length);
+      this.block = rest < BlockSize ? new Uint8Array(rest) :
+        readyBlocks.pop() ?? new Uint8Array(BlockSize);
       this.used = 0;
     }
     const piece = this.block.subarray(this.used, this.used + bytes.length);
@@ -216,7 +222,8 @@ class ExitRequest {
 //     StandardOutput or StandardError)
 //   isTerminal(stream) -> boolean; inputMayWait -> boolean
 //   now() -> milliseconds
-//   fileRead(bytes: Uint8Array), if given: sees the bytes of each read of an open file
+//   fileRead(bytes: Uint8Array, file: FolderFile), if given: sees the bytes of each read
+//     of an open file, and the file
 //   watchStack(exports), if given: called before the start with the module's exports;
 //     what it returns, if anything, is called after the end
 // A fresh instance serves each run: a run that ends leaves its memory behind.
@@ -263,7 +270,7 @@ export function runProgram(wasm, program, args, folder, io) {
       }
       view(pointer, bytes.length).set(bytes);
       opened.position += bytes.length;
-      io.fileRead?.(bytes);
+      io.fileRead?.(bytes, opened.file);
       return bytes.length;
     },
     asc2grp_host_write(handle, pointer, size) {

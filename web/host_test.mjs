@@ -110,4 +110,9 @@ it("keeps each write's bytes apart, whichever block holds them", () => {
   files[1].append(Uint8Array.from([1]));
   assert.deepEqual([...sent[0]], expected(1));
   assert.deepEqual([...sent[1]], Array(BlockSize / 2).fill(7));
+  // A few small pieces, their number of bytes known, keep no more memory than their own.
+  const few = new Blocks(30);
+  const small = [10, 20].map((length) => few.copy(new Uint8Array(length).fill(length)));
+  assert.deepEqual(small.map((piece) => [piece.buffer.byteLength, ...new Set(piece)]),
+    [[30, 10], [30, 20]]);
 });

@@ -84,8 +84,10 @@ function chosenFile(file) {
     size: file.size,
     blob: file,  // the file itself, which the page is sent as its content
     changed: null,
-    read: false,  // a run read it since it was last looked at again
+    read: false,  // a program read it since it was last looked at again
+    readByRun: false,  // the run going read it
     asked: false,  // the browser was asked for its bytes in this run
+    comparing: false,  // its slice is being compared with its bytes on disk
     readSlice(position, length) {
       if (source.changed) throw new Error("changed on disk since it was chosen");
       source.read = true;
@@ -130,10 +132,12 @@ function chosenFile(file) {
     // The end of a run: the next one asks the browser again.
     ended() {
       source.asked = false;
+      source.readByRun = false;
       if (held !== source) source.drop();
     },
+    // A slice being compared with the file on disk is left to the collector, whole.
     drop() {
-      nowhere.port1.postMessage(null, [slice.bytes.buffer]);
+      if (!source.comparing) nowhere.port1.postMessage(null, [slice.bytes.buffer]);
       slice = noSlice();
     },
   };
@@ -156,19 +160,17 @@ function sameBytes(a, b) {
 }
 
 // The size of `file` as the browser reads it whole now, or null where it refuses, and,
-// where `expected` is given, whether its bytes are those (undefined when they went
-// meanwhile). A whole file is read to its end on disk, which a slice of it is not:
-// Firefox tells this way a file that grew since it was chosen. Read as a stream, so memory
-// stays flat.
+// where `expected` is given, whether its bytes are those. A whole file is read to its end
+// on disk, which a slice of it is not: Firefox tells this way a file that grew since it
+// was chosen. Read as a stream, so memory stays flat.
 async function onDisk(file, expected) {
   try {
     const reader = file.stream().getReader();
     let size = 0;
-    let same = expected === undefined ? undefined : true;
+    let same = expected !== undefined;
     for (;;) {
       const { done, value } = await reader.read();
-      if (same !== undefined && expected.buffer.byteLength === 0) same = undefined;
-      if (done) return { size, same: same === undefined ? same : same && size === expected.length };
+      if (done) return { size, same: expected === undefined || same && size === expected.length };
       if (same) {
         same = size + value.length <= expected.length &&
           sameBytes(value, expected.subarray(size, size + value.length));
@@ -176,7 +178,7 @@ async function onDisk(file, expected) {
       size += value.length;
     }
   } catch (error) {
-    return { size: null, same: false };
+    return { size: null, same: expected === undefined };
   }
 }
 
@@ -197,8 +199,10 @@ async function lookAgain(where) {
   let told = false;
   for (const source of read) {
     const expected = source.whole() ? source.sliceBytes() : undefined;
+    source.comparing = true;
     const { size, same } = await onDisk(source.blob, expected);
-    if (size === source.size && same !== false && !source.changed) continue;
+    source.comparing = false;
+    if (size === source.size && same && !source.changed) continue;
     if (source.changed?.size === size) continue;
     source.changed = { size };
     if (held === source) holdOnly(null);
@@ -210,7 +214,7 @@ async function lookAgain(where) {
 // The end of a run in `where`: the list it read, whole in one slice, is held for the
 // next, and every other file's slices go.
 function runEnded(where) {
-  const whole = [...where.entries.values()].find((entry) => entry.source?.read &&
+  const whole = [...where.entries.values()].find((entry) => entry.source?.readByRun &&
     entry.source.whole());
   if (whole && holdsFolder) holdOnly(whole.source);
   for (const entry of where.entries.values()) entry.source?.ended();
@@ -285,7 +289,8 @@ function listing() {
       unchecked[i].known.verdict = verdict;
     });
   }
-  const copies = new Blocks();
+  const copies = new Blocks(files.reduce((sum, { file, known }) =>
+    sum + (known.sent || file.source ? 0 : file.size), 0));
   const rows = files.map(({ name, file, known }) => {
     const changed = file.source?.changed;
     const row = { name, size: changed ? changed.size : file.size,
@@ -415,8 +420,9 @@ function run(message) {
       }
       return bytes.length;
     },
-    fileRead(bytes) {
+    fileRead(bytes, file) {
       uncounted.push(bytes);
+      if (file.source) file.source.readByRun = true;
     },
     // The console is a screen that shows both streams, so it moves in frames and a stop's
     // line starts below the counter it is about; the answers are handed, not typed there,

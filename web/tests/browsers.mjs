@@ -254,7 +254,7 @@ export async function rowsOfFolder(page, shownName) {
     };
     const was = box.scrollTop;
     const seen = new Map();
-    for (let top = 0; ; top += box.clientHeight) {
+    for (let top = 0; ; top = box.scrollTop + box.clientHeight) {
       box.scrollTop = top;
       await settled();
       for (const row of table.querySelectorAll("tr[data-file]")) {
@@ -266,7 +266,9 @@ export async function rowsOfFolder(page, shownName) {
           return [];
         }
       }
-      if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) break;
+      if (box.clientHeight === 0 || box.scrollTop + box.clientHeight >= box.scrollHeight - 1) {
+        break;
+      }
     }
     box.scrollTop = was;
     await settled();

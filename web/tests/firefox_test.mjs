@@ -126,6 +126,8 @@ it("tells a screen reader in Firefox the rows of a folder of 1001 files, each in
     await page.keyboard.up("Control");
     for (let i = 0; i < 30; ++i) await page.keyboard.press("PageUp");
     for (let i = 0; i < 2; ++i) await page.keyboard.press("ArrowUp");
+    assert.equal(await page.evaluate(() => document.activeElement.closest("tr").dataset.file),
+      "AB697.GRP");
     assert.deepEqual(await places(["AB697.GRP"]), { "AB697.GRP": ["700"] });
     assert.equal(await rowCount(), "1002");
     assert.deepEqual(watch.errors, [], "errors in the page");
@@ -141,6 +143,9 @@ it("converts in Firefox each list as the run before read it, and says it changed
     fs.writeFileSync(first, phone);
     fs.writeFileSync(second, phone);
     const { page, watch } = await openPage(browser, pageAlone().url);
+    // A group file added first is read for its verdict, not by a run: it is not held.
+    await dropFiles(page, [["MINE.GRP", Buffer.from("not a group file")]]);
+    await waitForRow(page, "MINE.GRP");
     await addFiles(page, first, second);
     await waitForRow(page, "second.txt");
     const converted = (shown, bytes) => {
