@@ -169,8 +169,9 @@ async function measureSpeed(work, name) {
   const ratio = (runs, what) => median(runs.map((run) => run[what] / run.native)).toFixed(2);
   const native = median([...first, ...later].map((run) => run.native)).toFixed(1);
   console.log(`${freshPages} fresh pages, each a first run and ${laterRuns} later runs, ` +
-    `in ${name === "firefox" ? "Firefox" : "Chromium"}; the native program beside each. Shown: the exit status; complete: every ` +
-    `file in its row:\n`);
+    `in ${name === "firefox" ? "Firefox" : "Chromium"}; the native program beside each. ` +
+    "Shown: the exit status; complete: every file in its place (the rows in sight drawn, " +
+    "the rest counted):\n");
   console.log("| lines | group files | native (ms) | first run shown (ms) | / native | " +
     "complete (ms) | / native | later runs shown (ms) | / native | complete (ms) | / native | " +
     "page (KiB) | gzipped (KiB) |");
