@@ -252,8 +252,14 @@ async function measureMemory(work) {
         await waitForRow(page, "list.txt");
         const before = new Map();
         for (const pid of processTree(browser.process().pid)) {
-          fs.writeFileSync(`/proc/${pid}/clear_refs`, "5");
-          before.set(pid, statusKiB(pid, "VmRSS"));
+          // A process that ends between the look at the tree and here is left out.
+          try {
+            fs.writeFileSync(`/proc/${pid}/clear_refs`, "5");
+          } catch (error) {
+            continue;
+          }
+          const resident = statusKiB(pid, "VmRSS");
+          if (resident !== null) before.set(pid, resident);
         }
         const status = await runToEnd(page);
         if (status !== "0") throw new Error(`${name}: the ${mib} MiB list ended with ${status}`);
