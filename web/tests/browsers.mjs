@@ -232,6 +232,21 @@ export async function waitForRow(page, shownName) {
   await page.waitForSelector(`${testId("folder")} tr[data-file="${shownName}"]`);
 }
 
+// Presses `chord`, its last key with those before it held down: ["Control", "End"].
+export async function pressChord(page, chord) {
+  for (const key of chord.slice(0, -1)) await page.keyboard.down(key);
+  await page.keyboard.press(chord[chord.length - 1]);
+  for (const key of chord.slice(0, -1)) await page.keyboard.up(key);
+}
+
+// Moves in the folder's grid from the item that takes Tab by `chords`, pressed in turn,
+// and returns the name of the row that focus is then in.
+export async function moveInFolder(page, chords) {
+  await page.focus(`${testId("folder")} tbody [tabindex="0"]`);
+  for (const chord of chords) await pressChord(page, chord);
+  return page.evaluate(() => document.activeElement.closest("tr")?.dataset.file);
+}
+
 // The folder's rows as a person meets them scrolling the folder from its top to its end
 // (the page draws only the rows near its visible part), each [place, name, size, entries],
 // `place` its aria-rowindex; the folder is left scrolled as it was. With `shownName`, the

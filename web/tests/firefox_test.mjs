@@ -11,8 +11,8 @@ import { after, before, it } from "node:test";
 
 import {
   addAgainInPage, addFiles, changedOnDiskShown, clickInSight, dropFiles, inSight, launchFirefox,
-  leavePage, nativeRun, openPage, pageAlone, rewriteOnDisk, runInPage, saveScreenshot, screenOf, servePage,
-  sourceRoot, temporaryFolder, testId, waitForRow,
+  leavePage, moveInFolder, nativeRun, openPage, pageAlone, rewriteOnDisk, runInPage,
+  saveScreenshot, screenOf, servePage, sourceRoot, temporaryFolder, testId, waitForRow,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -120,14 +120,9 @@ it("tells a screen reader in Firefox the rows of a folder of 1001 files, each in
     assert.deepEqual(await places(["big.txt", "AB0.GRP", "AB697.GRP"]),
       { "big.txt": ["2"], "AB0.GRP": ["3"], "AB697.GRP": [] });
     assert.equal(await rowCount(), "1002");
-    await page.focus(`${testId("folder")} tbody [tabindex="0"]`);
-    await page.keyboard.down("Control");
-    await page.keyboard.press("End");
-    await page.keyboard.up("Control");
-    for (let i = 0; i < 30; ++i) await page.keyboard.press("PageUp");
-    for (let i = 0; i < 2; ++i) await page.keyboard.press("ArrowUp");
-    assert.equal(await page.evaluate(() => document.activeElement.closest("tr").dataset.file),
-      "AB697.GRP");
+    // From the last row, 30 pages and 2 rows up.
+    assert.equal(await moveInFolder(page, [["Control", "End"], ...Array(30).fill(["PageUp"]),
+      ["ArrowUp"], ["ArrowUp"]]), "AB697.GRP");
     assert.deepEqual(await places(["AB697.GRP"]), { "AB697.GRP": ["700"] });
     assert.equal(await rowCount(), "1002");
     assert.deepEqual(watch.errors, [], "errors in the page");

@@ -11,9 +11,10 @@ import { after, before, describe, it } from "node:test";
 
 import {
   addAgainInPage, addFiles, changedOnDiskShown, clickInSight, consoleWhenDone, downloaded,
-  downloadsTo, dropFiles, dropPaths, inSight, launchChromium, leavePage, nativeGrpview, nativeRun,
-  openPage, pageAlone, rewriteOnDisk, rowsOfFolder, runInPage, saveScreenshot, screenOf, servePage,
-  sourceRoot, startRun, temporaryFolder, testId, unzip, waitForRow, zipEntryNames,
+  downloadsTo, dropFiles, dropPaths, inSight, launchChromium, leavePage, moveInFolder,
+  nativeGrpview, nativeRun, openPage, pageAlone, pressChord, rewriteOnDisk, rowsOfFolder,
+  runInPage, saveScreenshot, screenOf, servePage, sourceRoot, startRun, temporaryFolder, testId,
+  unzip, waitForRow, zipEntryNames,
 } from "./browsers.mjs";
 
 const phoneList = path.join(sourceRoot, "examples/phone.txt");
@@ -264,14 +265,9 @@ describe("the page in Chromium", () => {
       // out of sight is given once the person moves to it in the grid.
       assert.deepEqual(await gridAsGiven(page, ["big.txt", "AB0.GRP", "AB697.GRP"]),
         { rowCount: "1002", places: { "big.txt": "2", "AB0.GRP": "3", "AB697.GRP": null } });
-      await page.focus(`${testId("folder")} tbody [tabindex="0"]`);
-      await page.keyboard.down("Control");
-      await page.keyboard.press("End");
-      await page.keyboard.up("Control");
-      for (let i = 0; i < 30; ++i) await page.keyboard.press("PageUp");
-      for (let i = 0; i < 2; ++i) await page.keyboard.press("ArrowUp");
-      assert.equal(await page.evaluate(() => document.activeElement.closest("tr").dataset.file),
-        "AB697.GRP");
+      // From the last row, 30 pages and 2 rows up.
+      assert.equal(await moveInFolder(page, [["Control", "End"], ...Array(30).fill(["PageUp"]),
+        ["ArrowUp"], ["ArrowUp"]]), "AB697.GRP");
       assert.deepEqual(await gridAsGiven(page, ["AB697.GRP"]),
         { rowCount: "1002", places: { "AB697.GRP": "700" } });
       // Scrolled away from, the item moved to still takes Tab.
@@ -280,9 +276,7 @@ describe("the page in Chromium", () => {
         requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100)));
       }));
       await page.keyboard.press("Tab");
-      await page.keyboard.down("Shift");
-      await page.keyboard.press("Tab");
-      await page.keyboard.up("Shift");
+      await pressChord(page, ["Shift", "Tab"]);
       assert.equal(await page.evaluate(() => document.activeElement.closest("tr")?.dataset.file),
         "AB697.GRP");
       const zip = await zipOfPage(page);
@@ -650,9 +644,7 @@ describe("the page in Chromium", () => {
         [["ArrowRight"], "Use phone.txt as the list"],
         [["ArrowDown"], "Open AB0.GRP in the viewer"]];
       for (const [chord, expected] of keys) {
-        for (const key of chord.slice(0, -1)) await page.keyboard.down(key);
-        await page.keyboard.press(chord[chord.length - 1]);
-        for (const key of chord.slice(0, -1)) await page.keyboard.up(key);
+        await pressChord(page, chord);
         assert.equal(await focused(), expected, chord.join("+"));
       }
       // Left where it was, the folder's stop for Tab is the button last moved to.
